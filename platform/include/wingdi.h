@@ -1,0 +1,5 @@
+/* Placeholder until its area lands. */
+#ifndef UMBRIX_WINGDI_H
+#define UMBRIX_WINGDI_H
+#include "wintypes.h"
+#endif
