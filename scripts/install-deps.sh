@@ -6,7 +6,8 @@ SUDO=""
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev libfreetype-dev libtiff-dev fonts-dejavu-core
+  g++-multilib
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
