@@ -102,6 +102,14 @@ typedef struct FilterRecord {
 } FilterRecord;
 #pragma pack(pop)
 
+/*
+ * The entry point: selector, record (for the about selector the host's about
+ * record, which the filter does not read), the host's data slot (a pointer
+ * wide value the host keeps between calls and runs, or null) and the 16-bit
+ * result the filter writes on every path.
+ */
+typedef void (*FilterEntryProc)(int16_t selector, FilterRecord *record, intptr_t *data, int16_t *result);
+
 #if UINTPTR_MAX == 0xFFFFFFFFu
 #define FILTER_RECORD_OFFSET(field, at) \
     static_assert(offsetof(FilterRecord, field) == (at), #field " must sit at its documented offset")
