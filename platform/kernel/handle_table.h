@@ -4,7 +4,8 @@
  * objects, ...) keeps its own table; a handle is only meaningful to the table
  * that issued it. Handle 0 is never issued. Freed handles are reused only
  * after every other value has been tried, so a stale handle is unlikely to
- * name a new object soon after.
+ * name a new object soon after. A table may start its handles higher than 1
+ * (module handles start at 32, since smaller values are error codes).
  */
 #pragma once
 
@@ -17,14 +18,18 @@ namespace platform {
 template <class T>
 class HandleTable {
 public:
-    // Answers the new handle, or 0 when all 65535 values are in use.
+    explicit HandleTable(uint16_t first = 1) : first_(first ? first : 1), next_(static_cast<uint16_t>(first_ - 1)) {}
+
+    // Answers the new handle, or 0 when every value from the first on is in use.
     uint16_t Add(T value)
     {
-        if (objects_.size() >= 0xFFFF)
+        if (objects_.size() >= 0x10000u - first_)
             return 0;
         for (;;) {
             next_ = static_cast<uint16_t>(next_ + 1);
-            if (next_ != 0 && objects_.find(next_) == objects_.end())
+            if (next_ < first_)
+                next_ = first_;
+            if (objects_.find(next_) == objects_.end())
                 break;
         }
         objects_.emplace(next_, std::move(value));
@@ -52,7 +57,8 @@ public:
 
 private:
     std::map<uint16_t, T> objects_;
-    uint16_t next_ = 0;
+    uint16_t first_;
+    uint16_t next_;
 };
 
 }  // namespace platform
