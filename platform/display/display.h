@@ -16,9 +16,8 @@
  * events into messages. The queue keeps the mouse position and button state
  * and the key state as they stand after the last event injected.
  *
- * Idle hook: when every task waits for input, USER calls RunIdleHook; the
- * hook may inject input or post messages. Its answer says whether it did
- * anything, so that USER can stop a wait that nothing can end.
+ * The idle hook that drives a headless session is the tasks' own
+ * (UmbrixSetIdleHook in wintask.h); it injects input through the calls here.
  *
  * Everything here is safe to call from any thread; the screen's pixels are
  * not locked (only the task holding the baton draws).
@@ -26,7 +25,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,12 +130,5 @@ void ClearInput();
 void MousePosition(int* x, int* y);
 bool IsButtonDown(int button);
 bool IsKeyDown(uint16_t virtualKey);
-
-// The idle hook. The hook answers true when it injected input or otherwise
-// gave a task something to do. RunIdleHook answers false when there is no
-// hook or the hook did nothing.
-using IdleHook = std::function<bool()>;
-void SetIdleHook(IdleHook hook);
-bool RunIdleHook();
 
 }  // namespace platform::display

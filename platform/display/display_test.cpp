@@ -121,23 +121,4 @@ TEST(Input, EventsComeOutInOrderWithTheState)
     EXPECT_FALSE(PopInputEvent(&none));
 }
 
-TEST(Input, IdleHookReportsWhetherItGaveWork)
-{
-    ClearInput();
-    EXPECT_FALSE(RunIdleHook());
-    int calls = 0;
-    SetIdleHook([&] {
-        ++calls;
-        if (calls > 1)
-            return false;
-        InjectKeyStroke(0x0D);
-        return true;
-    });
-    EXPECT_TRUE(RunIdleHook());
-    EXPECT_EQ(PendingInputEvents(), 2u);
-    EXPECT_FALSE(RunIdleHook());
-    SetIdleHook(nullptr);
-    ClearInput();
-}
-
 }  // namespace

@@ -18,7 +18,6 @@ int mouseX = 0, mouseY = 0;
 std::bitset<3> buttonsDown;
 std::bitset<256> keysDown;
 uint32_t clock = 0;            // event time; rises by 10 ms per event
-IdleHook idleHook;
 
 void push(InputEvent event)
 {
@@ -130,23 +129,6 @@ bool IsKeyDown(uint16_t virtualKey)
 {
     std::lock_guard lock(inputLock);
     return keysDown[static_cast<uint8_t>(virtualKey)];
-}
-
-void SetIdleHook(IdleHook hook)
-{
-    std::lock_guard lock(inputLock);
-    idleHook = std::move(hook);
-}
-
-bool RunIdleHook()
-{
-    IdleHook hook;
-    {
-        std::lock_guard lock(inputLock);
-        hook = idleHook;
-    }
-    // Called without the lock: the hook injects input.
-    return hook && hook();
 }
 
 }  // namespace platform::display

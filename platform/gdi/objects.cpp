@@ -12,6 +12,7 @@
 
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_platform.h"
+#include "wintask.h"
 
 namespace platform::gdi {
 namespace {
@@ -125,11 +126,7 @@ HANDLE AddObject(GdiObject object)
     return Objects().Add(std::move(object));
 }
 
-HTASK CurrentOwner()
-{
-    // Objects are counted under task 0 until tasks exist.
-    return 0;
-}
+HTASK CurrentOwner() { return GetCurrentTask(); }
 
 HBITMAP DefaultBitmap()
 {

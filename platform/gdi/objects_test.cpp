@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi/test_screen.h"
+#include "wintask.h"
 
 using gditest::FreshScreen;
 using gditest::ScreenText;
@@ -50,12 +51,13 @@ TEST(StockObjects, PublishedColours)
 
 TEST(Objects, SelectedObjectsCannotBeDeletedAndLeaksAreCounted)
 {
-    size_t before = platform::gdi::CountObjects(0);
+    HTASK me = GetCurrentTask();
+    size_t before = platform::gdi::CountObjects(me);
     HDC dc = CreateCompatibleDC(0);
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
     HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
     HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, nullptr);
-    EXPECT_EQ(platform::gdi::CountObjects(0), before + 4);
+    EXPECT_EQ(platform::gdi::CountObjects(me), before + 4);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
@@ -78,13 +80,13 @@ TEST(Objects, SelectedObjectsCannotBeDeletedAndLeaksAreCounted)
     EXPECT_TRUE(DeleteDC(dc));
 
     // The brush is forgotten: it is what a leak looks like.
-    EXPECT_EQ(platform::gdi::CountObjects(0), before + 1);
+    EXPECT_EQ(platform::gdi::CountObjects(me), before + 1);
     bool listed = false;
     for (const auto& info : platform::gdi::ListObjects())
-        listed |= info.handle == brush && std::string(info.kind) == "brush";
+        listed |= info.handle == brush && info.owner == me && std::string(info.kind) == "brush";
     EXPECT_TRUE(listed);
     DeleteObject(brush);
-    EXPECT_EQ(platform::gdi::CountObjects(0), before);
+    EXPECT_EQ(platform::gdi::CountObjects(me), before);
 }
 
 TEST(Objects, GetObjectDescribesBitmapsPensAndFonts)
