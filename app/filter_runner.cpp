@@ -233,6 +233,17 @@ RunResult runFilter(const RunRequest &request, PluginState &state, Document &doc
     return Run(request, state, document).go();
 }
 
+RunResult runAbout(const RunRequest &request, PluginState &state)
+{
+    FilterRecord aboutRecord{};
+    RunResult run;
+    run.selector = filterSelectorAbout;
+    request.trace.line("%s: about", request.name.c_str());
+    request.entry(filterSelectorAbout, &aboutRecord, &state.dataSlot, &run.result);
+    request.trace.line("%s: about -> %d", request.name.c_str(), run.result);
+    return run;
+}
+
 const char *selectorName(int16_t selector)
 {
     switch (selector) {

@@ -61,6 +61,11 @@ struct RunResult {
 // and the parameters Handle for the next run.
 RunResult runFilter(const RunRequest &request, PluginState &state, Document &document);
 
+// The about selector alone, as the host's About item calls it. The filter is
+// handed a zeroed record in place of the host's about record, which it does
+// not read, and the plug-in's data slot.
+RunResult runAbout(const RunRequest &request, PluginState &state);
+
 // What to tell the user about a run's end; empty when there is nothing to
 // say (success, or a refusal the filter has already shown).
 std::string describeRunResult(const RunResult &run, const std::string &name);

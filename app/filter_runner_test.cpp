@@ -320,6 +320,13 @@ TEST_F(FilterRunnerTest, RefusalsEndTheRunAtTheirCall)
     }
 }
 
+TEST_F(FilterRunnerTest, AboutIsACallOfItsOwn)
+{
+    RunResult run = runAbout(request(), state);
+    EXPECT_TRUE(run.ok());
+    EXPECT_EQ(seen.selectors, std::vector<int16_t>{filterSelectorAbout});
+}
+
 TEST_F(FilterRunnerTest, VerboseTracesEachCallAndItsResult)
 {
     char *text = nullptr;

@@ -84,6 +84,7 @@ TEST(PngFile, ConvertsPaletteDeepShallowAndInterlacedImages)
         std::vector<uint8_t> pixels;
     } cases[] = {
         {"palette_3x1.png", ImageMode::RGB, 3, 1, {255, 0, 0, 0, 255, 0, 0, 0, 255}},
+        {"grey_palette_3x1.png", ImageMode::Grey, 3, 1, {255, 0, 128}},
         {"palette_with_trns_2x1.png", ImageMode::RGB, 2, 1, {255, 0, 0, 0, 0, 255}},
         {"grey_16_bit_2x1.png", ImageMode::Grey, 2, 1, {0x12, 0xFF}},
         {"grey_1_bit_8x1.png", ImageMode::Grey, 8, 1, {255, 0, 255, 255, 0, 0, 0, 255}},

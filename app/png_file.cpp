@@ -92,14 +92,29 @@ bool readHeader(png_structp png, png_infop info, Header *header)
     return true;
 }
 
+// True for a palette of grey entries only, as many programs save masks.
+bool greyPalette(png_structp png, png_infop info)
+{
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (!png_get_PLTE(png, info, &palette, &count))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (palette[i].red != palette[i].green || palette[i].red != palette[i].blue)
+            return false;
+    return true;
+}
+
 // Sets up the conversions to 8-bit grey or RGB; answers the planes per pixel
 // libpng will deliver, or 0 after an error.
-int setUpConversions(png_structp png, png_infop info, int colorType, int bitDepth)
+int setUpConversions(png_structp png, png_infop info, int colorType, int bitDepth, bool toGrey)
 {
     if (setjmp(png_jmpbuf(png)))
         return 0;
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
+    if (toGrey)  // every pixel has R = G = B, which libpng passes on unweighted
+        png_set_rgb_to_gray_fixed(png, 1, -1, -1);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
         png_set_expand_gray_1_2_4_to_8(png);
     if (bitDepth == 16)
@@ -186,7 +201,9 @@ bool readPng(const std::string &path, Image &out, std::string &error)
         return false;
     }
     bool grey = !(header.colorType & PNG_COLOR_MASK_COLOR);
-    int planes = setUpConversions(read.png, read.info, header.colorType, header.bitDepth);
+    bool fromGreyPalette = header.colorType == PNG_COLOR_TYPE_PALETTE && greyPalette(read.png, read.info);
+    grey = grey || fromGreyPalette;
+    int planes = setUpConversions(read.png, read.info, header.colorType, header.bitDepth, fromGreyPalette);
     if (planes == 0) {
         error = context.message;
         return false;

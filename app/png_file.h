@@ -2,7 +2,8 @@
  * PNG files: read grey and RGB images, write them back.
  *
  * Reading takes 8-bit grey and RGB as they are and converts what maps onto
- * them without a choice to make: palette images become RGB, grey of 1, 2 or
+ * them without a choice to make: palette images become RGB (grey when every
+ * palette entry is grey, as in many saved masks), grey of 1, 2 or
  * 4 bits becomes 8-bit grey, 16-bit samples are scaled to 8 bits, and a
  * tRNS transparency entry is ignored. Images with an alpha channel (grey +
  * alpha, RGBA) are refused: dropping the alpha would show whatever colour

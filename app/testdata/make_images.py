@@ -85,6 +85,8 @@ for name, data in bad.items():
 # Valid PNG files of the kinds the reader converts.
 plte = chunk(b'PLTE', bytes([255, 0, 0, 0, 255, 0, 0, 0, 255]))
 write('odd_images', 'palette_3x1.png', png(3, 1, 8, 3, [bytes([0, 1, 2])], extra=plte))
+write('odd_images', 'grey_palette_3x1.png',
+      png(3, 1, 8, 3, [bytes([2, 0, 1])], extra=chunk(b'PLTE', bytes([0, 0, 0, 128, 128, 128, 255, 255, 255]))))
 write('odd_images', 'palette_with_trns_2x1.png',
       png(2, 1, 8, 3, [bytes([0, 2])], extra=plte + chunk(b'tRNS', bytes([0, 255, 255]))))
 write('odd_images', 'grey_16_bit_2x1.png', png(2, 1, 16, 0, [bytes([0x12, 0x34, 0xFF, 0xFF])]))
