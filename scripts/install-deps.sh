@@ -6,7 +6,7 @@ SUDO=""
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev libtiff-dev fonts-dejavu-core
+  libpng-dev libfreetype-dev libtiff-dev fonts-dejavu-core fonts-liberation
   g++-multilib
 )
 missing=()
