@@ -75,6 +75,20 @@ std::string& lastError()
     return text;
 }
 
+ModuleTraceHook traceHook;  // set by SetModuleTrace; null when nobody listens
+
+void trace(const std::string& line)
+{
+    if (traceHook)
+        traceHook(line.c_str());
+}
+
+void refuse(const std::string& why)
+{
+    lastError() = why;
+    trace("module load refused: " + why);
+}
+
 bool sameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && lstrcmpi(a.c_str(), b.c_str()) == 0;
@@ -159,13 +173,13 @@ HINSTANCE loadMapped(const std::string& hostPath, std::unique_lock<std::recursiv
         return held;
     }
     if (!isElfFile(hostPath)) {
-        lastError() = hostPath + ": not an ELF module";
+        refuse(hostPath + ": not an ELF module");
         return kInvalidFormat;
     }
     void* library = ::dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = ::dlerror();
-        lastError() = why ? why : hostPath;
+        refuse(why ? why : hostPath);
         return kInvalidLibrary;
     }
     Module module{library, nullptr, info.st_dev, info.st_ino, hostPath, "", "", 1, false};
@@ -187,12 +201,15 @@ HINSTANCE loadMapped(const std::string& hostPath, std::unique_lock<std::recursiv
         int accepted = libMain(instance, instance, 0, commandLine);
         lock.lock();
         if (!accepted) {
-            lastError() = hostPath + ": LibMain refused the load";
+            refuse(hostPath + ": LibMain refused the load");
             modules().Remove(instance);
             ::dlclose(library);
             return kInvalidLibrary;
         }
     }
+    Module& loaded = *modules().Get(instance);
+    trace("module " + loaded.name + " loaded from " + loaded.dosPath + " as instance " +
+          std::to_string(instance));
     return instance;
 }
 
@@ -235,6 +252,12 @@ void* ModuleSymbol(HINSTANCE instance, const char* name)
     std::lock_guard guard(KernelLock());
     Module* module = modules().Get(instance);
     return module && name ? ownSymbol(*module, name) : nullptr;
+}
+
+void SetModuleTrace(ModuleTraceHook hook)
+{
+    std::lock_guard guard(KernelLock());
+    traceHook = hook;
 }
 
 std::string LastModuleError()
@@ -296,6 +319,7 @@ void WINAPI FreeLibrary(HINSTANCE instance)
         wep(WEP_FREE_DLL);
         lock.lock();
     }
+    trace("module " + modules().Get(instance)->name + " unloaded");
     modules().Remove(instance);
     ::dlclose(library);
 }

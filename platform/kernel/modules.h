@@ -30,6 +30,12 @@ std::string ModuleName(HINSTANCE instance);
 // null.
 void* ModuleSymbol(HINSTANCE instance, const char* name);
 
+// Called with one line of text at every real load and unload of a module
+// and every refused load (the host's --verbose); null stops it. The hook runs
+// with the kernel's tables locked and must not call back into KERNEL.
+using ModuleTraceHook = void (*)(const char* line);
+void SetModuleTrace(ModuleTraceHook hook);
+
 // Why the last load failed, as the host's loader said it; for tracing.
 std::string LastModuleError();
 

@@ -51,9 +51,14 @@ protected:
     std::string binDir;
 };
 
+std::vector<std::string> traced;
+void traceInto(const char* line) { traced.push_back(line); }
+
 TEST_F(ModulesTest, FreeingTheLastHoldUnloadsAndForgetsModuleState)
 {
     install("KCOUNT.DLL", "PLUGINS/KCOUNT.DLL");
+    traced.clear();
+    SetModuleTrace(traceInto);
     HINSTANCE module = LoadLibrary("C:\\PLUGINS\\KCOUNT.DLL");
     ASSERT_GE(module, 32) << LastModuleError();
     auto ownInstance = proc<HINSTANCE (*)()>(module, "OwnInstance");
@@ -66,6 +71,7 @@ TEST_F(ModulesTest, FreeingTheLastHoldUnloadsAndForgetsModuleState)
     int wepCalls = 0;
     watchWep(&wepCalls);
 
+    HINSTANCE first = module;
     FreeLibrary(module);
     EXPECT_EQ(wepCalls, 1);
     EXPECT_FALSE(stillMapped("PLUGINS/KCOUNT.DLL"));
@@ -76,6 +82,10 @@ TEST_F(ModulesTest, FreeingTheLastHoldUnloadsAndForgetsModuleState)
     ASSERT_GE(module, 32);
     EXPECT_EQ(proc<int (*)()>(module, "Bump")(), 1);  // a fresh copy of the state
     FreeLibrary(module);
+    SetModuleTrace(nullptr);
+    ASSERT_EQ(traced.size(), 4u);
+    EXPECT_EQ(traced[0], "module KCOUNT loaded from C:\\PLUGINS\\KCOUNT.DLL as instance " + std::to_string(first));
+    EXPECT_EQ(traced[1], "module KCOUNT unloaded");
 }
 
 TEST_F(ModulesTest, ASecondHolderKeepsTheModuleAndItsState)
