@@ -248,6 +248,24 @@ TEST(LargeBlur, LinesPastTheLongestCircleBlurLikeShortLines)
     FreeGrid(grid);
 }
 
+/* Thin grids bring n down to 1, 2 or 3 and the segment circles to 16 to 32
+ * samples, with a short last segment; the widest lines take three. */
+TEST(LargeBlur, ThinLongGridsKeepTheUniformLevel)
+{
+    const int16_t sides[][2] = {{20000, 1}, {1, 20000}, {16383, 1}, {32767, 2}, {3, 30000}};
+    const int32_t base = LiveBlockCount();
+    for (const auto &side : sides) {
+        for (int setting : {26, 100}) {
+            PixelGrid *grid = gridOf(side[0], side[1], [](int, int) { return 255; });
+            resetCallback();
+            EXPECT_EQ(LargeBlur(grid, (setting + 1) * 65536, countingCallback), blurDone);
+            EXPECT_EQ(pixelsOf(grid), Pixels(side[0] * side[1], 253)) << side[0] << "x" << side[1];
+            FreeGrid(grid);
+            EXPECT_EQ(LiveBlockCount(), base);
+        }
+    }
+}
+
 TEST(LargeBlur, LongLinesReleaseEverythingOnEveryPath)
 {
     const int32_t base = LiveBlockCount();
