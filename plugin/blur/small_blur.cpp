@@ -44,23 +44,25 @@ int16_t BuildTapKernel(Fixed16 *w, Fixed16 r, int16_t n)
 }
 
 /* Convolves one line of length L with the n-weight kernel through the work
- * line, then writes it back. */
+ * line, then writes it back. Each side takes the taps inside the line first
+ * and then walks back from the edge for the mirrored ones, so no tap is
+ * tested; since n <= L the walk never leaves the line. */
 static void filterTaps(const GridLine *line, int32_t L, const Fixed16 *w, int32_t n, int32_t *work)
 {
-    int32_t x, d, i, acc;
+    int32_t x, d, i, inside, acc;
 
     for (x = 0; x < L; x++) {
         acc = *cell(line, x) * w[0];
-        for (d = 1; d < n; d++) {
-            i = x + d;
-            if (i >= L)
-                i = 2 * L - 1 - i; /* L reads L - 1, L + 1 reads L - 2 */
-            acc += *cell(line, i) * w[d];
-            i = x - d;
-            if (i < 0)
-                i = -i - 1; /* -1 reads 0, -2 reads 1 */
-            acc += *cell(line, i) * w[d];
-        }
+        inside = L - 1 - x < n - 1 ? L - 1 - x : n - 1;
+        for (d = 1; d <= inside; d++)
+            acc += *cell(line, x + d) * w[d];
+        for (i = L - 1; d < n; d++, i--)
+            acc += *cell(line, i) * w[d]; /* L reads L - 1, L + 1 reads L - 2 */
+        inside = x < n - 1 ? x : n - 1;
+        for (d = 1; d <= inside; d++)
+            acc += *cell(line, x - d) * w[d];
+        for (i = 0; d < n; d++, i++)
+            acc += *cell(line, i) * w[d]; /* -1 reads 0, -2 reads 1 */
         work[x] = acc >> 16;
     }
     for (x = 0; x < L; x++)
