@@ -8,6 +8,7 @@
 
 #include "band.h"
 #include "interrupt.h"
+#include "progress_bar.h"
 
 namespace umbrix {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 // The run in progress, for the callbacks that get no context. Set for the
 // length of runFilter only.
 const RunRequest *activeRequest = nullptr;
+ProgressBar *activeBar = nullptr;
 bool abortTraced = false;
 
 uint8_t hostAbort()
@@ -31,16 +33,23 @@ void hostProgress(int32_t done, int32_t total)
 {
     if (activeRequest && activeRequest->onProgress)
         activeRequest->onProgress(done, total);
+    else if (activeBar)
+        activeBar->show(done, total);
 }
 
 class ActiveRun {
 public:
-    explicit ActiveRun(const RunRequest &request)
+    ActiveRun(const RunRequest &request, ProgressBar &bar)
     {
         activeRequest = &request;
+        activeBar = &bar;
         abortTraced = false;
     }
-    ~ActiveRun() { activeRequest = nullptr; }
+    ~ActiveRun()
+    {
+        activeRequest = nullptr;
+        activeBar = nullptr;
+    }
 };
 
 std::string rectText(FilterRect r)
@@ -196,7 +205,9 @@ RunResult Run::go()
         result_.hostFault = "another filter is already running";
         return result_;
     }
-    ActiveRun active(request_);
+    // Trace lines would land in the middle of the bar: a traced run has none.
+    ProgressBar bar(request_.onProgress || request_.trace.on() ? nullptr : progressTerminal());
+    ActiveRun active(request_, bar);
     InterruptGuard interrupt;
     fillRecord(record_, document_, state_, platform_);
     platform_.hwnd = request_.hostWindow;

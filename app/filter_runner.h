@@ -23,7 +23,7 @@
  * one run at a time: the run in progress is module-wide here. `abortProc`
  * answers true after Ctrl-C (SIGINT is caught for the length of the run and
  * its handler restored afterwards); `progressProc` reaches the request's
- * onProgress.
+ * onProgress, or by default the terminal progress bar.
  */
 #ifndef UMBRIX_APP_FILTER_RUNNER_H
 #define UMBRIX_APP_FILTER_RUNNER_H
@@ -45,6 +45,8 @@ struct RunRequest {
     bool lastFilter = false;       // "Last Filter": no parameters call
     int16_t hostWindow = 0;        // the first field of platformData
     int64_t memoryBudget = int64_t(1) << 30;  // most bytes a filter may ask for in bufferSpace
+    // Where progressProc reports go; when unset, a progress bar on stderr
+    // if that is a terminal and the run is not traced, cleared at the end.
     std::function<void(int32_t done, int32_t total)> onProgress;
     Trace trace;
 };
