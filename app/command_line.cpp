@@ -47,16 +47,25 @@ const std::map<std::string, Option> &valueOptions()
     return options;
 }
 
+// A name option's value must name something.
+bool named(const std::string &value, std::string &into, const char *what, std::string &error)
+{
+    if (value.empty()) {
+        error = std::string("the ") + what + " name is empty";
+        return false;
+    }
+    into = value;
+    return true;
+}
+
 bool applyValue(Option option, const std::string &name, const std::string &value, ApplyOptions &apply,
                 std::string &error)
 {
     switch (option) {
     case Option::Output:
-        apply.output = value;
-        return !value.empty() || (error = "the output name is empty", false);
+        return named(value, apply.output, "output", error);
     case Option::Mask:
-        apply.mask = value;
-        return !value.empty() || (error = "the mask name is empty", false);
+        return named(value, apply.mask.emplace(), "mask", error);
     case Option::Rect: {
         FilterRect rect;
         if (!parseRect(value, rect, error))
@@ -91,8 +100,7 @@ bool applyValue(Option option, const std::string &name, const std::string &value
         apply.hostClass = hostClassFor(value);
         return true;
     case Option::Root:
-        apply.root = value;
-        return !value.empty() || (error = "the root folder name is empty", false);
+        return named(value, apply.root.emplace(), "root folder", error);
     }
     return false;
 }

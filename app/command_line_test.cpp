@@ -72,6 +72,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong)
         {{"apply", "a.png", "-o", "o.png", "--colour", "1"}, "unknown option '--colour'"},
         {{"apply", "a.png", "-o", "o.png", "-o", "p.png"}, "-o is given twice"},
         {{"apply", "a.png", "-o", "o.png", "--mask", "m.png", "--rect", "0,0,1,1"}, "cannot be given together"},
+        {{"apply", "a.png", "-o", "o.png", "--mask="}, "the mask name is empty"},
+        {{"apply", "a.png", "-o", "o.png", "--root", ""}, "the root folder name is empty"},
         {{"apply", "a.png", "-o", "o.png", "--fore", "#12"}, "--fore: '#12' is not a colour"},
         {{"apply", "a.png", "-o", "o.png", "--host", ""}, "--host needs"},
         {{"apply", "a.png", "-o", "o.png", "--host", "My Frame"}, "no spaces"},
