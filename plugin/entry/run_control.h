@@ -58,11 +58,12 @@ void FinishRun(void);
 int16_t HasSelection(const FilterRecord *record);
 
 /*
- * ModuleInit: the load routine; records the instance handle and, when the
- * module has a local heap (`heapSize` not 0), unlocks its data segment.
- * Answers 1. WEP: the exit procedure; answers 1 and releases nothing.
+ * ModuleInit: the load routine (called from the system's LibMain); records
+ * the instance handle and, when the module has a local heap (`heapSize` not
+ * 0), unlocks its data segment. Answers 1. WEP: the exit procedure; answers
+ * 1 and releases nothing. Both are in module_load.cpp, built with the module.
  */
-extern "C" int16_t ModuleInit(HINSTANCE instance, WORD heapSize);
-extern "C" int16_t WEP(int16_t exitType);
+int16_t ModuleInit(HINSTANCE instance, WORD heapSize);
+extern "C" int WEP(int exitType);
 
 #endif
