@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libfreetype-dev libtiff-dev fonts-dejavu-core fonts-liberation
   g++-multilib
+  mscompress
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
