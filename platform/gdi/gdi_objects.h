@@ -161,4 +161,7 @@ HBITMAP DefaultBitmap();
 Pixel ResolveColor(const DCObject& dc, COLORREF color);
 bool TargetIsMono(const DCObject& dc);
 
+// LoadIcon from a module's resources (resource_pictures.cpp).
+HICON LoadIconResource(HINSTANCE instance, LPCSTR name);
+
 }  // namespace platform::gdi
