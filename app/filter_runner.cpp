@@ -167,8 +167,12 @@ bool Run::deliver(const Request &q)
         result_.hostFault = why;
         return false;
     }
-    record_.inData = record_.outData = record_.maskData = nullptr;
-    record_.inRowBytes = record_.outRowBytes = record_.maskRowBytes = 0;
+    record_.inData = nullptr;
+    record_.outData = nullptr;
+    record_.maskData = nullptr;
+    record_.inRowBytes = 0;
+    record_.outRowBytes = 0;
+    record_.maskRowBytes = 0;
     if (!isEmpty(q.in)) {
         copyBandOut(source, q.in, q.inLo, q.inHi, in_);
         record_.inData = in_.data();
@@ -196,7 +200,9 @@ void Run::takeBack(const Request &q)
     if (!isEmpty(q.out))
         copyBandIn(working(), q.out, q.outLo, q.outHi, out_.data(), record_.autoMask != 0, document_,
                    document_.image());
-    record_.inData = record_.outData = record_.maskData = nullptr;
+    record_.inData = nullptr;
+    record_.outData = nullptr;
+    record_.maskData = nullptr;
 }
 
 RunResult Run::go()

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 namespace umbrix {
 namespace {
@@ -40,6 +41,14 @@ struct FilterLog {
 
 FilterSetup setup;
 FilterLog seen;
+
+// The filter's own memory for the Handles it makes; the host never frees
+// them, the test drops them all between tests.
+struct FilterHandle {
+    MasterRecord master{};
+    uint8_t data[10] = {};
+};
+std::deque<FilterHandle> filterHandles;
 int band = 0;
 
 void requestBand(FilterRecord *r, int top)
@@ -47,9 +56,15 @@ void requestBand(FilterRecord *r, int top)
     FilterRect b = r->filterRect;
     b.top = int16_t(top);
     b.bottom = int16_t(std::min<int>(top + setup.bandRows, r->filterRect.bottom));
-    r->inRect = r->outRect = r->maskRect = b;
-    r->inLoPlane = r->outLoPlane = int16_t(setup.lo);
-    r->inHiPlane = r->outHiPlane = int16_t(setup.hi < 0 ? r->planes - 1 : setup.hi);
+    // One field at a time: the record is packed, and a chained assignment
+    // would bind a reference to a misaligned field.
+    r->inRect = b;
+    r->outRect = b;
+    r->maskRect = b;
+    r->inLoPlane = int16_t(setup.lo);
+    r->outLoPlane = r->inLoPlane;
+    r->inHiPlane = int16_t(setup.hi < 0 ? r->planes - 1 : setup.hi);
+    r->outHiPlane = r->inHiPlane;
 }
 
 void invertBand(FilterRecord *r)
@@ -76,10 +91,10 @@ void invertFilter(int16_t selector, FilterRecord *r, intptr_t *slot, int16_t *re
     switch (selector) {
     case filterSelectorParameters:
         if (!r->parameters) {
-            auto *master = static_cast<MasterRecord *>(std::calloc(1, sizeof(MasterRecord)));
-            master->data = std::calloc(10, 1);
-            std::memcpy(master->tag, "OTOF", 4);
-            r->parameters = master;
+            FilterHandle &made = filterHandles.emplace_back();
+            made.master.data = made.data;
+            std::memcpy(made.master.tag, "OTOF", 4);
+            r->parameters = &made.master;
         }
         static_cast<uint8_t *>(r->parameters->data)[0] += 1;
         break;
@@ -112,7 +127,9 @@ void invertFilter(int16_t selector, FilterRecord *r, intptr_t *slot, int16_t *re
         ++band;
         if (r->outRect.bottom == r->filterRect.bottom) {
             r->progressProc(70000, 65534);  // the unscaled counters some filters pass on
-            r->inRect = r->outRect = r->maskRect = FilterRect{};
+            r->inRect = FilterRect{};
+            r->outRect = FilterRect{};
+            r->maskRect = FilterRect{};
         } else {
             requestBand(r, r->outRect.bottom);
         }
@@ -150,6 +167,7 @@ protected:
         setup = FilterSetup{};
         seen = FilterLog{};
     }
+    void TearDown() override { filterHandles.clear(); }
 
     RunRequest request(bool lastFilter = false)
     {
@@ -215,12 +233,12 @@ TEST_F(FilterRunnerTest, DeliversEveryBandAndFiltersUnderTheSelection)
         EXPECT_EQ(seen.progress.back(), std::make_pair(70000, 65534));
 
         const FilterRecord &r = seen.atPrepare;
-        EXPECT_EQ(r.imageSize.v, 5);
-        EXPECT_EQ(r.imageSize.h, 6);
-        EXPECT_EQ(r.planes, planesOf(c.mode));
-        EXPECT_EQ(r.imageMode, int16_t(c.mode));
-        EXPECT_EQ(r.haveMask, c.selection == 2 ? 1 : 0);
-        EXPECT_EQ(r.isFloating, 0);
+        EXPECT_EQ(int(r.imageSize.v), 5);
+        EXPECT_EQ(int(r.imageSize.h), 6);
+        EXPECT_EQ(int(r.planes), planesOf(c.mode));
+        EXPECT_EQ(int(r.imageMode), int16_t(c.mode));
+        EXPECT_EQ(int(r.haveMask), c.selection == 2 ? 1 : 0);
+        EXPECT_EQ(int(r.isFloating), 0);
         FilterRect f = document.filterRect();
         EXPECT_EQ(std::vector<int>({r.filterRect.top, r.filterRect.left, r.filterRect.bottom, r.filterRect.right}),
                   std::vector<int>({f.top, f.left, f.bottom, f.right}));
@@ -253,8 +271,6 @@ TEST_F(FilterRunnerTest, KeepsSlotAndParametersBetweenRunsAndLastFilterSkipsTheD
     ASSERT_TRUE(runFilter(request(true), state, document).ok());
     EXPECT_EQ(seen.firstParameterByte, 77);
     EXPECT_EQ(handleBytes(state.parameters, 10), std::vector<uint8_t>(settings, settings + 10));
-    std::free(made->data);
-    std::free(made);
 }
 
 void testInterruptHandler(int) {}

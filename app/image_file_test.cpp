@@ -145,6 +145,33 @@ TEST(ImageFile, RefusesEveryMalformedFileWithItsReason)
     }
 }
 
+// Every prefix of a good file is refused with a reason, and none crashes.
+TEST(ImageFile, EveryTruncationIsRefused)
+{
+    TestFolder folder;
+    for (const char *name : {"rgb.png", "cmyk.tif", "lab.tif"}) {
+        SCOPED_TRACE(name);
+        std::string whole = folder.file(name), error;
+        ImageMode mode = name[0] == 'r' ? ImageMode::RGB : name[0] == 'c' ? ImageMode::CMYK : ImageMode::Lab;
+        ASSERT_TRUE(writeImageFile(whole, pattern(5, 3, mode), error)) << error;
+        std::vector<char> bytes(std::filesystem::file_size(whole));
+        std::FILE *file = std::fopen(whole.c_str(), "rb");
+        ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+        // Each length within the headers, then a sample of the rest.
+        for (size_t length = 0; length < bytes.size(); length += length < 48 ? 1 : 13) {
+            std::string cut = folder.file("cut");
+            file = std::fopen(cut.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, length, file);
+            std::fclose(file);
+            Image image;
+            error.clear();
+            EXPECT_FALSE(readImageFile(cut, image, error)) << length << " bytes";
+            EXPECT_FALSE(error.empty()) << length << " bytes";
+        }
+    }
+}
+
 TEST(ImageFile, RefusedWritesLeaveNothingBehind)
 {
     TestFolder folder;
