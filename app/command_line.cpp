@@ -11,7 +11,9 @@ namespace umbrix {
 namespace {
 
 const char kUsage[] =
-    "Usage: umbrix apply IMAGE -o OUT [options]\n"
+    "Usage: umbrix apply IMAGE -o OUT [--mask MASK | --rect TOP,LEFT,BOTTOM,RIGHT]\n"
+    "                    [--params \"X, Y, BLUR, OPACITY, COLOR\"] [--fore COLOR] [--back COLOR]\n"
+    "                    [--host KIND] [--root DIR] [--verbose]\n"
     "Casts a soft shadow of the selection onto the image behind it.\n"
     "\n"
     "Example:\n"
@@ -28,7 +30,8 @@ const char kUsage[] =
     "  --back COLOR              background colour (default white)\n"
     "  --host KIND               host to play: photoshop (default), pp4, cpp, matisse,\n"
     "                            or a window class name\n"
-    "  --root DIR                drive C: of the host (default $XDG_DATA_HOME/umbrix/drive_c)\n"
+    "  --root DIR                the host's drive C: folder\n"
+    "                            (default ${XDG_DATA_HOME:-~/.local/share}/umbrix/drive_c)\n"
     "  --verbose                 trace filter calls, modules, tasks and menu commands\n"
     "  -h, --help                show this help\n"
     "\n"
