@@ -3,6 +3,7 @@
  */
 #include "filter_runner.h"
 
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -228,13 +229,21 @@ RunResult Run::go()
         ok = false;
     }
     ok = ok && call(filterSelectorStart);
-    while (ok) {
-        Request q = takeRequest(record_);
-        if (q.done())
-            break;
-        ok = deliver(q) && call(filterSelectorContinue);
-        if (ok)
-            takeBack(q);
+    try {
+        while (ok) {
+            Request q = takeRequest(record_);
+            if (q.done())
+                break;
+            ok = deliver(q) && call(filterSelectorContinue);
+            if (ok)
+                takeBack(q);
+        }
+    } catch (const std::bad_alloc &) {
+        // Band buffers and the working copy are the host's own memory; the
+        // filter is not called again, so it never sees a buffer half made.
+        result_.result = memFullErr;
+        result_.hostFault = "not enough memory for the image areas " + request_.name + " asked for";
+        ok = false;
     }
     ok = ok && call(filterSelectorFinish);
     result_.interrupted = InterruptGuard::requested();
