@@ -227,3 +227,37 @@ TEST_F(ShadowCapture, FirstRunWithoutStoredSettingsRunsOnZeroedOnes)
     }
     EXPECT_EQ(Leaked(), 0);
 }
+
+TEST_F(ShadowCapture, WholeShadowsPixelForPixel)
+{
+    {
+        /* RGB, rectangle, offsets (10, 1), no blur, black at 100 %: the
+           shadow is cut at the right edge of a 14-pixel-wide image, and
+           each shaded pixel of white keeps 1. */
+        TestHost host(14, 10, 3, 3, 255);
+        host.SelectRect(2, 2, 6, 6);
+        host.SetParams(10, 1, 0, 100, 2);
+        ASSERT_EQ(host.Shadow(false), 0);
+        for (int y = 0; y < 10; y++)
+            for (int x = 0; x < 14; x++)
+                for (int p = 0; p < 3; p++)
+                    ASSERT_EQ(host.At(x, y, p), x >= 12 && y >= 3 && y < 7 ? 1 : 255) << x << "," << y;
+        EXPECT_EQ(host.badRequests, 0);
+    }
+    {
+        /* Grey, mask 127 128 255 0 1 moved one pixel right: the shadow of
+           the 128 falls behind the 255 and is hidden, that of the 255 falls
+           where the object is absent inside its rectangle, and keeps 2. */
+        TestHost host(7, 3, 1, 1, 255);
+        std::vector<uint8_t> mask(7 * 3, 0);
+        const uint8_t row[] = {127, 128, 255, 0, 1};
+        memcpy(&mask[7 + 1], row, 5);
+        host.SelectMask(mask);
+        host.SetParams(1, 0, 0, 100, 2);
+        ASSERT_EQ(host.Shadow(false), 0);
+        std::vector<uint8_t> expected(7 * 3, 255);
+        expected[7 + 4] = 2;
+        EXPECT_EQ(host.image, expected);
+    }
+    EXPECT_EQ(Leaked(), 0);
+}

@@ -138,7 +138,8 @@ static int16_t prepare(RunBlock *block)
     return noErr;
 }
 
-extern "C" void ENTRYPOINT1(int16_t selector, FilterRecord *record, intptr_t *data, int16_t *result)
+extern "C" __attribute__((visibility("default"))) void ENTRYPOINT1(int16_t selector, FilterRecord *record,
+                                                                 intptr_t *data, int16_t *result)
 {
     intptr_t slot;
     RunBlock *block;
