@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi/test_screen.h"
+#include "kernel/task.h"
 #include "wintask.h"
 
 using gditest::FreshScreen;
@@ -87,6 +88,36 @@ TEST(Objects, SelectedObjectsCannotBeDeletedAndLeaksAreCounted)
     EXPECT_TRUE(listed);
     DeleteObject(brush);
     EXPECT_EQ(platform::gdi::CountObjects(me), before);
+}
+
+// A task that makes a pen and a brush, deletes the pen and forgets the brush.
+struct Forgetful {
+    HTASK task = 0;
+    HBRUSH brush = 0;
+};
+
+int forgetfulTask(void* arg)
+{
+    auto* f = static_cast<Forgetful*>(arg);
+    f->task = GetCurrentTask();
+    DeleteObject(CreatePen(PS_SOLID, 1, 0));
+    f->brush = CreateSolidBrush(RGB(1, 1, 1));
+    return 0;
+}
+
+TEST(Objects, LeaksAreCountedUnderTheTaskThatMadeThem)
+{
+    HTASK me = GetCurrentTask();
+    size_t mine = platform::gdi::CountObjects(me);
+    Forgetful f;
+    ASSERT_NE(platform::task::Start(forgetfulTask, &f, 0, ""), 0);
+    ASSERT_NE(f.task, 0);
+    EXPECT_NE(f.task, me);
+    EXPECT_EQ(platform::gdi::CountObjects(f.task), 1u);
+    EXPECT_EQ(platform::gdi::CountObjects(me), mine);
+    // The objects outlive their task, as on the 16-bit system; anyone may delete them.
+    EXPECT_TRUE(DeleteObject(f.brush));
+    EXPECT_EQ(platform::gdi::CountObjects(f.task), 0u);
 }
 
 TEST(Objects, GetObjectDescribesBitmapsPensAndFonts)
