@@ -376,6 +376,21 @@ typedef struct tagLOGPALETTE {
 
 #pragma pack(pop)
 
+#ifdef __cplusplus
+#include <cstddef>
+/* The records keep the sizes and offsets of the 16-bit interface; only a
+ * far pointer takes the native width. */
+static_assert(sizeof(LOGPEN) == 10 && offsetof(LOGPEN, lopnColor) == 6, "LOGPEN");
+static_assert(sizeof(LOGBRUSH) == 8 && offsetof(LOGBRUSH, lbHatch) == 6, "LOGBRUSH");
+static_assert(sizeof(LOGFONT) == 50 && offsetof(LOGFONT, lfFaceName) == 18, "LOGFONT");
+static_assert(offsetof(TEXTMETRIC, tmItalic) == 16 && offsetof(TEXTMETRIC, tmOverhang) == 26, "TEXTMETRIC");
+static_assert(offsetof(BITMAP, bmBits) == 10 && sizeof(BITMAP) == 10 + sizeof(void *), "BITMAP");
+static_assert(sizeof(RGBQUAD) == 4 && sizeof(RGBTRIPLE) == 3, "RGBQUAD");
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(BITMAPCOREHEADER) == 12, "BITMAPINFOHEADER");
+static_assert(sizeof(BITMAPFILEHEADER) == 14 && offsetof(BITMAPFILEHEADER, bfOffBits) == 10, "BITMAPFILEHEADER");
+static_assert(sizeof(PALETTEENTRY) == 4 && sizeof(LOGPALETTE) == 8, "LOGPALETTE");
+#endif
+
 WINAPI_BEGIN
 
 /* Device contexts. */
