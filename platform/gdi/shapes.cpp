@@ -190,7 +190,7 @@ BOOL WINAPI Ellipse(HDC handle, int left, int top, int right, int bottom)
     // A point is inside when its doubled offset from the doubled centre lies
     // within the doubled radii: all in integers.
     int64_t cx2 = r.left + r.right - 1, cy2 = r.top + r.bottom - 1;
-    int64_t a = std::max(r.right - r.left - 1, 1), b = std::max(r.bottom - r.top - 1, 1);
+    int64_t a = r.right - r.left, b = r.bottom - r.top;
     auto inside = [&](int x, int y) {
         int64_t ex = 2 * x - cx2, ey = 2 * y - cy2;
         return ex * ex * b * b + ey * ey * a * a <= a * a * b * b;

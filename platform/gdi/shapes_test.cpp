@@ -170,3 +170,74 @@ TEST(Rop2, NotAndXorPen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ellipse, FillsItsRectangleWithoutRightAndBottom)
+{
+    HDC dc = FreshScreen(8, 7);
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+    EXPECT_TRUE(Ellipse(dc, 1, 0, 7, 6));
+    EXPECT_EQ(ScreenText(), (Rows{"..####..", ".#llll#.", ".#llll#.", ".#llll#.", ".#llll#.", "..####..", "........"}));
+    DeleteDC(dc);
+}
+
+TEST(Brushes, HatchAndPatternFollowTheScreenGrid)
+{
+    HDC dc = FreshScreen(9, 2);
+    HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, RGB(255, 0, 0));
+    SetBkColor(dc, RGB(0, 0, 255));
+    RECT r{0, 0, 9, 1};
+    FillRect(dc, &r, hatch);
+    SetBkMode(dc, TRANSPARENT);
+    RECT second{0, 1, 9, 2};
+    FillRect(dc, &second, hatch);
+    EXPECT_EQ(ScreenText(), (Rows{"rbbbbbbbr", "r.......r"}));
+    const BYTE bits[] = {0xAA, 0, 0x55, 0};  // 8 x 2: alternate pixels
+    HBITMAP checker = CreateBitmap(8, 2, 1, 1, bits);
+    HBRUSH pattern = CreatePatternBrush(checker);
+    DeleteObject(checker);  // the brush keeps its own copy
+    SetTextColor(dc, RGB(255, 0, 0));  // for the pattern's black
+    SetBkColor(dc, RGB(0, 255, 0));    // for its white
+    RECT all{0, 0, 9, 2};
+    FillRect(dc, &all, pattern);
+    EXPECT_EQ(ScreenText(), (Rows{"grgrgrgrg", "rgrgrgrgr"}));
+    DeleteObject(hatch);
+    DeleteObject(pattern);
+    DeleteDC(dc);
+}
+
+TEST(Text, AlignmentAndUpdatedPosition)
+{
+    HDC dc = FreshScreen(60, 30);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    int w = LOWORD(GetTextExtent(dc, "Ab", 2));
+    TextOut(dc, 5, 2, "Ab", 2);
+    std::vector<uint32_t> reference = platform::display::CapturePixels({0, 0, 60, 30});
+    struct Case {
+        UINT align;
+        int x, y;
+    } cases[] = {
+        {TA_RIGHT | TA_TOP, 5 + w, 2},
+        {TA_CENTER | TA_BOTTOM, 5 + w / 2, 2 + tm.tmHeight},
+        {TA_LEFT | TA_BASELINE, 5, 2 + tm.tmAscent},
+    };
+    for (const Case& c : cases) {
+        RECT all{0, 0, 60, 30};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SetTextAlign(dc, c.align);
+        TextOut(dc, c.x, c.y, "Ab", 2);
+        EXPECT_EQ(platform::display::CapturePixels({0, 0, 60, 30}), reference) << c.align;
+    }
+    SetTextAlign(dc, TA_UPDATECP);
+    MoveTo(dc, 3, 4);
+    TextOut(dc, 0, 0, "Ab", 2);
+    EXPECT_EQ(GetCurrentPosition(dc), static_cast<DWORD>(MAKELONG(3 + w, 4)));
+    DeleteDC(dc);
+}
+
+}  // namespace

@@ -68,6 +68,9 @@ TEST(Fonts, MetricsFollowTheRequestedHeight)
         EXPECT_EQ(tm.tmInternalLeading, c.tmInternalLeading) << what;
         EXPECT_EQ(tm.tmWeight, c.tmWeight) << what;
         EXPECT_GT(tm.tmAveCharWidth, 0) << what;
+        if (c.height == -11) {
+            EXPECT_EQ(tm.tmAveCharWidth, 6) << "the dialog units of the dialog font";
+        }
         EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, TMPF_FIXED_PITCH) << what;  // variable pitch
         SelectObject(dc, old);
         DeleteObject(font);
