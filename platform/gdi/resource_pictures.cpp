@@ -3,37 +3,20 @@
  * resource are a packed DIB; an ICON is found through its group (the
  * directory of the sizes it comes in) and its image is a packed DIB with
  * the AND mask after the picture.
- *
- * The resource calls are reached by their published names; while the
- * resource loader is not part of the library they are absent and nothing
- * loads.
  */
 #include <cstring>
 
 #include "gdi/gdi_objects.h"
 #include "gdi/gdi_platform.h"
-
-extern "C" {
-HRSRC WINAPI FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type) __attribute__((weak));
-HGLOBAL WINAPI LoadResource(HINSTANCE instance, HRSRC resource) __attribute__((weak));
-void FAR* WINAPI LockResource(HGLOBAL resource) __attribute__((weak));
-DWORD WINAPI SizeofResource(HINSTANCE instance, HRSRC resource) __attribute__((weak));
-BOOL WINAPI FreeResource(HGLOBAL resource) __attribute__((weak));
-}
+#include "winresource.h"
 
 namespace platform::gdi {
 namespace {
 
-constexpr WORD kBitmapType = 2;
-constexpr WORD kIconType = 3;
-constexpr WORD kGroupIconType = 14;
-
 // The bytes of a resource, copied, and released again.
-std::vector<BYTE> readResource(HINSTANCE instance, LPCSTR name, WORD type)
+std::vector<BYTE> readResource(HINSTANCE instance, LPCSTR name, LPCSTR type)
 {
-    if (!FindResource || !LoadResource || !LockResource || !SizeofResource || !FreeResource)
-        return {};
-    HRSRC found = FindResource(instance, name, MAKEINTRESOURCE(type));
+    HRSRC found = FindResource(instance, name, type);
     if (!found)
         return {};
     DWORD size = SizeofResource(instance, found);
@@ -74,12 +57,12 @@ WORD chooseIconImage(const std::vector<BYTE>& group)
 
 HICON LoadIconResource(HINSTANCE instance, LPCSTR name)
 {
-    std::vector<BYTE> group = readResource(instance, name, kGroupIconType);
+    std::vector<BYTE> group = readResource(instance, name, RT_GROUP_ICON);
     std::vector<BYTE> image;
     if (WORD id = chooseIconImage(group))
-        image = readResource(instance, MAKEINTRESOURCE(id), kIconType);
+        image = readResource(instance, MAKEINTRESOURCE(id), RT_ICON);
     else
-        image = readResource(instance, name, kIconType);
+        image = readResource(instance, name, RT_ICON);
     return image.empty() ? 0 : CreateIconFromPackedDib(image.data(), image.size());
 }
 
@@ -91,7 +74,7 @@ HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name)
 {
     if (!instance)
         return 0;  // the system's own bitmaps are not provided
-    std::vector<BYTE> bytes = platform::gdi::readResource(instance, name, platform::gdi::kBitmapType);
+    std::vector<BYTE> bytes = platform::gdi::readResource(instance, name, RT_BITMAP);
     return bytes.empty() ? 0 : platform::CreateBitmapFromPackedDib(bytes.data(), bytes.size());
 }
 
