@@ -65,7 +65,8 @@ struct Module {
 
 HandleTable<Module>& modules()
 {
-    static HandleTable<Module> table(32);
+    // Above 32: WinExec answers the instance, and callers take 32 as failure.
+    static HandleTable<Module> table(33);
     return table;
 }
 
