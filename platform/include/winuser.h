@@ -1,5 +1,14 @@
-/* Placeholder until its area lands. */
+/*
+ * USER: windows, messages, input, painting and the system settings. Each
+ * part keeps its own header; dialogs, controls and menus add theirs here.
+ */
 #ifndef UMBRIX_WINUSER_H
 #define UMBRIX_WINUSER_H
+
 #include "wintypes.h"
+#include "winwindow.h"
+#include "winmessage.h"
+#include "winsystem.h"
+#include "winpaint.h"
+
 #endif

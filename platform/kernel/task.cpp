@@ -323,7 +323,7 @@ void WaitForReply(HTASK target)
     Task* to = find(target);
     if (!me)
         return;
-    if (me->woken) {
+    if (!to && me->woken) {
         me->woken = false;
         return;
     }

@@ -77,9 +77,10 @@ void Yield();
 // idle hook could not help, so the wait is stopped.
 bool WaitForInput();
 
-// Hands the baton to target and waits, not for input, until woken (the
-// reply to a sent message). Tasks in this state are never stopped by the
-// idle watchdog; they wait for another task, not for the user.
+// Hands the baton to target (or, for 0, to whoever is Ready) and waits,
+// not for input, until woken (the reply to a sent message). Tasks in this
+// state are never stopped by the idle watchdog; they wait for another task,
+// not for the user.
 void WaitForReply(HTASK target);
 
 // Hands the baton straight back to target (after a reply); the caller stays

@@ -1,36 +1,17 @@
 /*
- * The scheduler's seam onto KERNEL's module loader. The loader is linked
- * into the same library; the references are weak so that the scheduler
- * builds and runs (answering "file not found") in a build without it.
+ * The scheduler's seam onto KERNEL's module table.
  */
 #include "kernel/task_module.h"
 
-extern "C" {
-HINSTANCE LoadLibrary(LPCSTR path) __attribute__((weak));
-FARPROC GetProcAddress(HINSTANCE instance, LPCSTR name) __attribute__((weak));
-void FreeLibrary(HINSTANCE instance) __attribute__((weak));
-}
+#include "kernel/modules.h"
+#include "winkernel.h"
 
 namespace platform::task {
 
-HINSTANCE loadTaskModule(const char* dosPath)
-{
-    if (!LoadLibrary)
-        return 2;
-    return LoadLibrary(dosPath);
-}
+HINSTANCE loadTaskModule(const char* dosPath) { return LoadModuleFile(dosPath); }
 
-void* taskModuleProc(HINSTANCE instance, const char* name)
-{
-    if (!GetProcAddress)
-        return nullptr;
-    return reinterpret_cast<void*>(GetProcAddress(instance, name));
-}
+void* taskModuleProc(HINSTANCE instance, const char* name) { return ModuleSymbol(instance, name); }
 
-void releaseTaskInstance(HINSTANCE instance)
-{
-    if (FreeLibrary)
-        FreeLibrary(instance);
-}
+void releaseTaskInstance(HINSTANCE instance) { FreeLibrary(instance); }
 
 }  // namespace platform::task

@@ -3,7 +3,7 @@
  * program file named by a DOS path (through drive C:), find its WinMain, and
  * drop the reference a task held. The loader itself is KERNEL's
  * (LoadLibrary, GetProcAddress, FreeLibrary); this is the thin seam between
- * the two.
+ * the two (kernel/modules.h).
  */
 #pragma once
 

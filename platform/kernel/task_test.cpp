@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/testing/temp_drive.h"
 #include "wintask.h"
 
 using namespace platform;
@@ -136,6 +137,9 @@ TEST(Task, EndRunsExitHooksOnItsOwnTask)
 
 TEST(WinExec, RefusesBadCommandLines)
 {
+    platform::testing::TempDrive drive;
+    ASSERT_TRUE(drive.ok());
+    drive.write("PLUGINS/NOTEXE.EXE", "not a program");
     struct Case {
         const char* cmdLine;
         UINT result;
@@ -146,6 +150,11 @@ TEST(WinExec, RefusesBadCommandLines)
         {"\"C:\\PLUGINS\\DORERE.EXE\" arg", 2},
         {"C:\\PLUGINS\\DO*.EXE", 2},
         {"C:\\PLUGINS\\A|B.EXE", 2},
+        {"C:\\MY PROGS\\NOTEXE.EXE", 2},  // names C:\MY.EXE
+        {"C:\\..\\..\\etc\\passwd", 2},
+        {"D:\\PLUGINS\\NOTEXE.EXE", 2},
+        {"C:\\PLUGINS\\NOTEXE.EXE", 11},
+        {"C:\\PLUGINS\\NOTEXE", 11},
     };
     size_t before = liveTasks();
     for (const Case& c : cases)
