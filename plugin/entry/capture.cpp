@@ -38,7 +38,7 @@ static int16_t edge(int32_t value)
 void ComputeShadowGeometry(RunBlock *block)
 {
     FilterRecord *record = block->filterRecord;
-    const FilterRect *filter = &record->filterRect;
+    const FilterRect filter = record->filterRect;
     ShadowParams params;
     FilterRect shadow;
     FilterRect bounds;
@@ -52,10 +52,10 @@ void ComputeShadowGeometry(RunBlock *block)
 
     /* Worked in 32 bits: settings from a host's stored block are not
        bounded by the dialog, and an edge must not wrap around. */
-    shadow.top = edge(filter->top - b + y);
-    shadow.left = edge(filter->left - b + x);
-    shadow.bottom = edge(filter->bottom + b + y);
-    shadow.right = edge(filter->right + b + x);
+    shadow.top = edge(filter.top - b + y);
+    shadow.left = edge(filter.left - b + x);
+    shadow.bottom = edge(filter.bottom + b + y);
+    shadow.right = edge(filter.right + b + x);
     if (record->isFloating) {
         shadow.top = edge((int32_t)shadow.top + record->floatCoord.v);
         shadow.bottom = edge((int32_t)shadow.bottom + record->floatCoord.v);
@@ -68,7 +68,7 @@ void ComputeShadowGeometry(RunBlock *block)
     IntersectRectangles(&shadow, &bounds, &ShadowStore.region);
     ShadowStore.bandStart = 0;
 
-    ShadowStore.objectRect = *filter;
+    ShadowStore.objectRect = filter;
     if (record->isFloating)
         OffsetRectangle(&ShadowStore.objectRect, record->floatCoord.h, record->floatCoord.v);
     OffsetRectangle(&ShadowStore.objectRect, (int16_t)-ShadowStore.region.left,
@@ -76,8 +76,8 @@ void ComputeShadowGeometry(RunBlock *block)
 
     /* The plan's divisions are 16-bit and truncate. */
     heightF = (int16_t)RectHeight(filter);
-    widthR = (int16_t)RectWidth(&ShadowStore.region);
-    heightR = (int16_t)RectHeight(&ShadowStore.region);
+    widthR = (int16_t)RectWidth(ShadowStore.region);
+    heightR = (int16_t)RectHeight(ShadowStore.region);
     rows = ShadowStore.bandRows;
     ShadowStore.progressTotal = (int32_t)(heightF / rows + 2) + (heightR + widthR) + (heightR / rows + 2);
     ShadowStore.progressDone = 0;
@@ -86,7 +86,8 @@ void ComputeShadowGeometry(RunBlock *block)
 void CaptureStart(RunBlock *block)
 {
     FilterRecord *record = block->filterRecord;
-    const FilterRect *filter = &record->filterRect;
+    const FilterRect filter = record->filterRect;
+    FilterRect area;
     int16_t widthF = (int16_t)RectWidth(filter);
     int16_t heightF = (int16_t)RectHeight(filter);
     int32_t bottom;
@@ -101,13 +102,14 @@ void CaptureStart(RunBlock *block)
     if (record->haveMask) {
         /* The host insists on delivering image data with the mask: ask for
            one pixel, which is neither read nor written. */
-        SetRectangle(&record->inRect, filter->left, filter->top, (int16_t)(filter->left + 1),
-                     (int16_t)(filter->top + 1));
-        record->outRect = record->inRect;
-        bottom = (int32_t)filter->top + ShadowStore.bandRows;
-        if (bottom > filter->bottom)
-            bottom = filter->bottom;
-        SetRectangle(&record->maskRect, filter->left, filter->top, filter->right, (int16_t)bottom);
+        SetRectangle(&area, filter.left, filter.top, (int16_t)(filter.left + 1), (int16_t)(filter.top + 1));
+        record->inRect = area;
+        record->outRect = area;
+        bottom = (int32_t)filter.top + ShadowStore.bandRows;
+        if (bottom > filter.bottom)
+            bottom = filter.bottom;
+        SetRectangle(&area, filter.left, filter.top, filter.right, (int16_t)bottom);
+        record->maskRect = area;
         return;
     }
     /* The selection is the filter rectangle itself. */
@@ -134,16 +136,17 @@ void CopyMaskBand(RunBlock *block)
 int16_t NextMaskBand(RunBlock *block)
 {
     FilterRecord *record = block->filterRecord;
-    FilterRect *mask = &record->maskRect;
+    FilterRect mask = record->maskRect;
     int32_t bottom;
 
-    if (mask->bottom == record->filterRect.bottom)
+    if (mask.bottom == record->filterRect.bottom)
         return 1;
-    mask->top = mask->bottom;
-    bottom = (int32_t)mask->top + ShadowStore.bandRows;
+    mask.top = mask.bottom;
+    bottom = (int32_t)mask.top + ShadowStore.bandRows;
     if (bottom > record->filterRect.bottom)
         bottom = record->filterRect.bottom;
-    mask->bottom = (int16_t)bottom;
+    mask.bottom = (int16_t)bottom;
+    record->maskRect = mask;
     return 0;
 }
 
@@ -175,12 +178,12 @@ void BuildShadowMask(RunBlock *block)
     int16_t answer;
     Fixed16 radius;
 
-    SetRectangle(&record->inRect, 0, 0, 0, 0);
-    SetRectangle(&record->outRect, 0, 0, 0, 0);
-    SetRectangle(&record->maskRect, 0, 0, 0, 0);
+    record->inRect = noArea;
+    record->outRect = noArea;
+    record->maskRect = noArea;
     ReadParams(record, &params);
 
-    if (RectWidth(&ShadowStore.region) <= 0 || RectHeight(&ShadowStore.region) <= 0) {
+    if (RectWidth(ShadowStore.region) <= 0 || RectHeight(ShadowStore.region) <= 0) {
         /* The shadow falls wholly outside the image: there is nothing to
            paint, which is no shortage of memory. The run still hands over,
            and the second run finds no shadow and leaves the image as it is. */
@@ -191,7 +194,7 @@ void BuildShadowMask(RunBlock *block)
         return;
     }
 
-    if (MakeGrid((int16_t)RectWidth(&ShadowStore.region), (int16_t)RectHeight(&ShadowStore.region), 1,
+    if (MakeGrid((int16_t)RectWidth(ShadowStore.region), (int16_t)RectHeight(ShadowStore.region), 1,
                  &ShadowStore.shadowMask) != 0) {
         ShowAlert(alertNoMemory);
         ReleaseMasks();

@@ -219,10 +219,10 @@ TEST_F(ShadowCapture, FirstRunWithoutStoredSettingsRunsOnZeroedOnes)
     {
         TestHost host(8, 8, 1, 1, 255);
         host.SelectRect(2, 2, 4, 4);
-        ASSERT_EQ(host.record.parameters, nullptr);
+        ASSERT_EQ(Handle(host.record.parameters), nullptr);
         std::vector<uint8_t> before = host.image;
         EXPECT_EQ(host.Shadow(false), 0);
-        ASSERT_NE(host.record.parameters, nullptr);
+        ASSERT_NE(Handle(host.record.parameters), nullptr);
         EXPECT_EQ(host.image, before) << "opacity 0 paints nothing";
     }
     EXPECT_EQ(Leaked(), 0);

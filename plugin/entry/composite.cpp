@@ -58,13 +58,15 @@ static void fillShadowColor(const FilterRecord *record, int16_t choice)
 /* Sets inRect (and outRect) to the band of compositeArea starting at `top`. */
 static void requestBand(FilterRecord *record, int16_t top)
 {
-    const FilterRect *area = &ShadowStore.compositeArea;
+    const FilterRect area = ShadowStore.compositeArea;
+    FilterRect band;
     int32_t bottom = (int32_t)top + ShadowStore.bandRows;
 
-    if (bottom > area->bottom)
-        bottom = area->bottom;
-    SetRectangle(&record->inRect, area->left, top, area->right, (int16_t)bottom);
-    record->outRect = record->inRect;
+    if (bottom > area.bottom)
+        bottom = area.bottom;
+    SetRectangle(&band, area.left, top, area.right, (int16_t)bottom);
+    record->inRect = band;
+    record->outRect = band;
 }
 
 void CompositeStart(RunBlock *block)
@@ -75,7 +77,7 @@ void CompositeStart(RunBlock *block)
 
     ReadParams(record, &params);
     fillShadowColor(record, params.colorChoice);
-    SetRectangle(&record->maskRect, 0, 0, 0, 0);
+    record->maskRect = noArea;
 
     SetRectangle(&image, 0, 0, record->imageSize.h, record->imageSize.v);
     if (ShadowStore.shadowMask == NULL ||
@@ -85,7 +87,7 @@ void CompositeStart(RunBlock *block)
     }
     requestBand(record, ShadowStore.compositeArea.top);
     ShadowStore.bandStart = (int16_t)(ShadowStore.compositeArea.top - ShadowStore.region.top);
-    ShadowStore.bandEnd = (int16_t)(ShadowStore.bandStart + RectHeight(&record->inRect));
+    ShadowStore.bandEnd = (int16_t)(ShadowStore.bandStart + RectHeight(record->inRect));
     record->inLoPlane = 0;
     record->inHiPlane = (int16_t)(record->planes - 1);
     record->outLoPlane = 0;
@@ -138,7 +140,7 @@ int16_t NextCompositeBand(RunBlock *block)
         return 1;
     requestBand(record, record->inRect.bottom);
     ShadowStore.bandStart = ShadowStore.bandEnd;
-    ShadowStore.bandEnd = (int16_t)(ShadowStore.bandStart + RectHeight(&record->inRect));
+    ShadowStore.bandEnd = (int16_t)(ShadowStore.bandStart + RectHeight(record->inRect));
     return 0;
 }
 
@@ -147,7 +149,7 @@ void EndComposite(RunBlock *block)
     FilterRecord *record = block->filterRecord;
 
     ReleaseMasks();
-    SetRectangle(&record->inRect, 0, 0, 0, 0);
-    SetRectangle(&record->outRect, 0, 0, 0, 0);
-    SetRectangle(&record->maskRect, 0, 0, 0, 0);
+    record->inRect = noArea;
+    record->outRect = noArea;
+    record->maskRect = noArea;
 }

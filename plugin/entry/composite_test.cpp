@@ -129,8 +129,8 @@ TEST_F(ShadowComposite, BandsCoverTheRegionWithAllPlanes)
         for (size_t i = 0; i < c.bands.size(); i++)
             EXPECT_TRUE(Same(host.inRequests[i], c.bands[i])) << c.width << " band " << i;
         EXPECT_TRUE(host.maskRequests.empty());
-        EXPECT_EQ(host.record.inHiPlane, c.planes - 1);
-        EXPECT_EQ(host.record.outHiPlane, c.planes - 1);
+        EXPECT_EQ(+host.record.inHiPlane, c.planes - 1);
+        EXPECT_EQ(+host.record.outHiPlane, c.planes - 1);
         /* Every pixel of the region darkened to 1, the last columns untouched. */
         for (int y = 0; y < 100; y++)
             for (int x = 0; x < c.width; x++)
@@ -144,9 +144,9 @@ TEST_F(ShadowComposite, SecondRunRestoresTheFirstRunsSettings)
     {
         TestHost host(2, 2, 1, 1, 255);
         KeepShadow({0, 0, 2, 2}, {255, 255, 255, 255}, {0, 5, 1, 6}, {0}, {3, 4, 5, 100, 2});
-        ASSERT_EQ(host.record.parameters, nullptr);
+        ASSERT_EQ(Handle(host.record.parameters), nullptr);
         ASSERT_EQ(host.Run(true), 0);
-        ASSERT_NE(host.record.parameters, nullptr);
+        ASSERT_NE(Handle(host.record.parameters), nullptr);
         const ShadowParams saved = {3, 4, 5, 100, 2};
         EXPECT_EQ(memcmp(host.record.parameters->data, &saved, 10), 0);
         EXPECT_EQ(host.image, (std::vector<uint8_t>{1, 1, 1, 1}));

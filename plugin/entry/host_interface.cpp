@@ -71,14 +71,14 @@ void OffsetRectangle(FilterRect *rect, int16_t dh, int16_t dv)
     rect->bottom = (int16_t)(rect->bottom + dv);
 }
 
-int32_t RectWidth(const FilterRect *rect)
+int32_t RectWidth(FilterRect rect)
 {
-    return (int32_t)rect->right - rect->left;
+    return (int32_t)rect.right - rect.left;
 }
 
-int32_t RectHeight(const FilterRect *rect)
+int32_t RectHeight(FilterRect rect)
 {
-    return (int32_t)rect->bottom - rect->top;
+    return (int32_t)rect.bottom - rect.top;
 }
 
 void ReportProgress(RunBlock *block, int32_t done, int32_t total)

@@ -43,8 +43,15 @@ int16_t IntersectRectangles(const FilterRect *a, const FilterRect *b, FilterRect
 void OffsetRectangle(FilterRect *rect, int16_t dh, int16_t dv);
 
 /* The width and height of a rectangle, as 32-bit values. */
-int32_t RectWidth(const FilterRect *rect);
-int32_t RectHeight(const FilterRect *rect);
+int32_t RectWidth(FilterRect rect);
+int32_t RectHeight(FilterRect rect);
+
+/*
+ * The record is byte-packed, so its rectangles may sit at odd addresses:
+ * code reads them into a local FilterRect and stores whole rectangles back,
+ * never working through a pointer into the record.
+ */
+static const FilterRect noArea = {0, 0, 0, 0};
 
 /*
  * ReportProgress: calls the record's progressProc once, with both values

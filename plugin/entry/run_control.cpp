@@ -260,7 +260,7 @@ static void prepareComposite(RunBlock *block)
         block->result = userCanceledErr;
         return;
     }
-    rowBytes = RectWidth(&record->filterRect) * record->planes;
+    rowBytes = RectWidth(record->filterRect) * record->planes;
     /* An empty filter rectangle puts no limit on the band. */
     ShadowStore.bandRows = (int16_t)(rowBytes > 0 ? bandBytes / rowBytes : bandBytes);
     if (ShadowStore.bandRows < 1) {
@@ -280,8 +280,8 @@ static void prepareComposite(RunBlock *block)
 static void prepareCapture(RunBlock *block)
 {
     FilterRecord *record = block->filterRecord;
-    int32_t width = RectWidth(&record->filterRect);
-    int32_t height = RectHeight(&record->filterRect);
+    int32_t width = RectWidth(record->filterRect);
+    int32_t height = RectHeight(record->filterRect);
 
     if (record->planes > maxShadowPlanes) {
         /* Refused now rather than after the selection has been dropped. */

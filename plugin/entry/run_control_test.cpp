@@ -75,7 +75,7 @@ TEST_F(RunControl, ConfirmedDialogStartsTheFirstRun)
         host.record.parameters = nullptr; /* a first use: the module makes the Handle */
         EXPECT_EQ(host.Call(filterSelectorParameters), 0);
         EXPECT_EQ(RunState, Capture);
-        ASSERT_NE(host.record.parameters, nullptr);
+        ASSERT_NE(Handle(host.record.parameters), nullptr);
         ShadowParams kept;
         memcpy(&kept, host.record.parameters->data, 10);
         EXPECT_EQ(memcmp(&kept, &OtherSubsystems().dialogParams, 10), 0);
@@ -118,7 +118,7 @@ TEST_F(RunControl, NoParametersHandleForTheDialogIsOutOfMemoryWithoutAlert)
         EXPECT_EQ(host.Call(filterSelectorAbout), 0); /* the block exists now */
         FailBlockAt(1);
         EXPECT_EQ(host.Call(filterSelectorParameters), -108);
-        EXPECT_EQ(host.record.parameters, nullptr);
+        EXPECT_EQ(Handle(host.record.parameters), nullptr);
         EXPECT_TRUE(Alerts().empty());
         EXPECT_EQ(RunState, Idle);
     }
@@ -151,8 +151,8 @@ TEST_F(RunControl, PrepareWhileIdleChecksTheTransparencyMaskThenCaptures)
         OtherSubsystems().hasTransparencyMask = 1;
         EXPECT_EQ(host.Call(filterSelectorPrepare), 0);
         EXPECT_EQ(RunState, Capture);
-        EXPECT_EQ(host.record.autoMask, 0);
-        EXPECT_EQ(host.record.bufferSpace, 5 * 4 * 2 + 2000);
+        EXPECT_EQ(+host.record.autoMask, 0);
+        EXPECT_EQ(+host.record.bufferSpace, 5 * 4 * 2 + 2000);
 
         /* The second run's prepare asks no more. */
         RunState = Composite;

@@ -126,10 +126,10 @@ struct TestHost {
         return result;
     }
 
-    static bool Empty(const FilterRect &r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
+    static bool Empty(FilterRect r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
     bool AllEmpty() const { return Empty(record.inRect) && Empty(record.outRect) && Empty(record.maskRect); }
 
-    bool Inside(const FilterRect &r) const
+    bool Inside(FilterRect r) const
     {
         return r.top >= 0 && r.left >= 0 && r.top < r.bottom && r.left < r.right && r.bottom <= height && r.right <= width;
     }
@@ -139,7 +139,7 @@ struct TestHost {
     {
         record.inData = record.outData = record.maskData = nullptr;
         if (!Empty(record.inRect)) {
-            inRequests.push_back(record.inRect);
+            inRequests.push_back(FilterRect(record.inRect));
             if (!Inside(record.inRect) || record.inLoPlane < 0 || record.inHiPlane >= planes) {
                 badRequests++;
             } else {
@@ -156,7 +156,7 @@ struct TestHost {
             }
         }
         if (!Empty(record.maskRect)) {
-            maskRequests.push_back(record.maskRect);
+            maskRequests.push_back(FilterRect(record.maskRect));
             if (!Inside(record.maskRect) || mask.empty()) {
                 badRequests++;
             } else {
@@ -172,7 +172,9 @@ struct TestHost {
         int16_t result;
         source = image;
         continueCalls = 0;
-        record.inRect = record.outRect = record.maskRect = FilterRect{0, 0, 0, 0};
+        record.inRect = noArea;
+        record.outRect = noArea;
+        record.maskRect = noArea;
         if (withParameters && (result = Call(filterSelectorParameters)) != 0)
             return result;
         if ((result = Call(filterSelectorPrepare)) != 0)
