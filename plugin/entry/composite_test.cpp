@@ -154,6 +154,22 @@ TEST_F(ShadowComposite, SecondRunRestoresTheFirstRunsSettings)
     EXPECT_EQ(Leaked(), 0);
 }
 
+TEST_F(ShadowComposite, NoHandleForTheRestoredSettingsEndsTheOperation)
+{
+    {
+        TestHost host(2, 2, 1, 1, 255);
+        KeepShadow({0, 0, 2, 2}, {255, 255, 255, 255}, {0, 5, 1, 6}, {0}, {3, 4, 5, 100, 2});
+        EXPECT_EQ(host.Call(filterSelectorParameters), 0); /* the block is made here */
+        FailBlockAt(1);
+        EXPECT_EQ(host.Call(filterSelectorPrepare), -108);
+        EXPECT_EQ(OtherSubsystems().Calls("ShowAlert"), std::vector<std::string>{"ShowAlert 17002"});
+        EXPECT_EQ(RunState, Idle);
+        EXPECT_EQ(ShadowStore.shadowMask, nullptr);
+        EXPECT_EQ(ShadowStore.objectMask, nullptr);
+    }
+    EXPECT_EQ(Leaked(), 0);
+}
+
 TEST_F(ShadowComposite, ImageSmallerThanTheRegionGetsItsShare)
 {
     {
