@@ -10,5 +10,8 @@
 #include "winmessage.h"
 #include "winsystem.h"
 #include "winpaint.h"
+#include "winmenu.h"
+#include "windialog.h"
+#include "wincontrols.h"
 
 #endif

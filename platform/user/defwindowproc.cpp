@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "user/low_memory.h"
+#include "user/menu.h"
 #include "user/user_state.h"
 #include "winpaint.h"
 #include "winsystem.h"
@@ -131,6 +132,12 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPA
             SetFocus(hwnd);
         return 0;
     case WM_MOUSEACTIVATE: return 1; /* MA_ACTIVATE */
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTMENU)
+            trackMenuBar(hwnd, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+        else if (wParam == HTSYSMENU)
+            trackSystemMenu(hwnd);
+        return 0;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTSYSMENU)
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);

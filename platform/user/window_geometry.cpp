@@ -12,6 +12,7 @@
  */
 #include <algorithm>
 
+#include "kernel/task.h"
 #include "user/user_state.h"
 #include "winsystem.h"
 
@@ -42,6 +43,12 @@ HWND hitIn(const std::vector<HWND>& list, POINT pt, bool skipDisabled)
         if (!contains(windowScreenRect(hwnd), pt))
             continue;
         if (skipDisabled && (w->style & WS_DISABLED) && (w->style & WS_CHILD))
+            continue;
+        // A child that is see-through (a group box, a label) lets the point
+        // fall to the windows under it. Only the task that owns the child
+        // asks it (the poll hook of the scheduler must not send).
+        if ((w->style & WS_CHILD) && w->task == task::Current() &&
+            callProc(w->proc, hwnd, WM_NCHITTEST, 0, MAKELONG(pt.x, pt.y)) == HTTRANSPARENT)
             continue;
         if (contains(clientScreenRect(hwnd), pt))
             if (HWND inner = hitIn(w->children, pt, skipDisabled))
