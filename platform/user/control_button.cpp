@@ -195,7 +195,6 @@ void redraw(HWND hwnd, UINT ownerAction)
         return;
     }
     InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
 }
 
 void setPushed(HWND hwnd, bool pushed)

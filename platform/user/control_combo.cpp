@@ -114,7 +114,6 @@ void resizeField(HWND hwnd)
 void redraw(HWND hwnd)
 {
     InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
     ComboState& s = stateOf(hwnd);
     if (s.list) {
         InvalidateRect(s.list, nullptr, FALSE);

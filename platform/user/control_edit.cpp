@@ -100,7 +100,6 @@ void keepCaretInView(HWND hwnd)
 void redraw(HWND hwnd)
 {
     InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
 }
 
 void syncWindowText(HWND hwnd)
