@@ -13,6 +13,7 @@
 #include <map>
 
 #include "user/controls.h"
+#include "user/menu.h"
 
 namespace platform::user {
 namespace draw {
@@ -60,30 +61,19 @@ int textWidth(HDC dc, const std::string& text)
 {
     if (text.empty())
         return 0;
-    if (GetTextExtent)
-        return LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
-    return 6 * static_cast<int>(text.size());
+    return LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
 }
 
 int textHeight(HDC dc)
 {
     TEXTMETRIC tm{};
-    if (GetTextMetrics && GetTextMetrics(dc, &tm))
-        return tm.tmHeight;
-    return 13;
-}
-
-int averageCharWidth(HDC dc)
-{
-    TEXTMETRIC tm{};
-    if (GetTextMetrics && GetTextMetrics(dc, &tm))
-        return tm.tmAveCharWidth;
-    return 6;
+    GetTextMetrics(dc, &tm);
+    return tm.tmHeight;
 }
 
 int text(HDC dc, const std::string& s, RECT r, UINT format, COLORREF color)
 {
-    if (s.empty() || !DrawText)
+    if (s.empty())
         return 0;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, color);
@@ -194,6 +184,14 @@ void registerControlClasses()
     registerOne(kPlaceholderClass, placeholderWindowProc, 0, 0, arrow, 0);
 }
 
+// The platform's classes exist from the start, as the system's do: a
+// program may make a "Button" with CreateWindow before any dialog.
+const bool g_classesRegistered = [] {
+    registerControlClasses();
+    installMenuBarPainter();
+    return true;
+}();
+
 HFONT& controlFontSlot(HWND hwnd) { return fonts()[hwnd]; }
 
 HGDIOBJ selectControlFont(HWND hwnd, HDC dc)
@@ -230,16 +228,12 @@ BaseUnits fontBaseUnits(HFONT font)
     if (!dc)
         return units;
     HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
-    if (GetTextExtent && GetTextMetrics) {
-        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        int width = LOWORD(GetTextExtent(dc, letters, 52));
-        TEXTMETRIC tm{};
-        GetTextMetrics(dc, &tm);
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    int width = LOWORD(GetTextExtent(dc, letters, 52));
+    TEXTMETRIC tm{};
+    if (width && GetTextMetrics(dc, &tm)) {
         units.cx = (width / 26 + 1) / 2;
         units.cy = tm.tmHeight;
-    } else if (font) {
-        units.cx = 6;
-        units.cy = 13;
     }
     SelectObject(dc, old);
     DeleteDC(dc);

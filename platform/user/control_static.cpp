@@ -11,9 +11,6 @@
  */
 #include "user/controls.h"
 
-#pragma weak LoadIcon
-#pragma weak DrawIcon
-
 namespace platform::user {
 namespace {
 
@@ -68,7 +65,7 @@ void paint(HWND hwnd)
         if (brush)
             FillRect(dc, &r, brush);
         auto it = icons().find(hwnd);
-        if (it != icons().end() && it->second && DrawIcon)
+        if (it != icons().end() && it->second)
             DrawIcon(dc, 0, 0, it->second);
         break;
     }
@@ -79,13 +76,9 @@ void paint(HWND hwnd)
 
 void loadIcon(HWND hwnd, const CREATESTRUCT* cs)
 {
-    if (!LoadIcon || !cs || !cs->lpszName)
+    if (!cs || !cs->lpszName)
         return;
-    HICON icon = 0;
-    if (IS_INTRESOURCE(cs->lpszName))
-        icon = LoadIcon(cs->hInstance, cs->lpszName);
-    else if (*cs->lpszName)
-        icon = LoadIcon(cs->hInstance, cs->lpszName);
+    HICON icon = IS_INTRESOURCE(cs->lpszName) || *cs->lpszName ? LoadIcon(cs->hInstance, cs->lpszName) : 0;
     icons()[hwnd] = icon;
     if (icon)
         SetWindowPos(hwnd, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),

@@ -2,10 +2,6 @@
  * What the menus, the dialog manager and the standard controls share:
  * registration of the platform's own window classes, the drawing helpers of
  * the Windows 3.1 look, and the notification of a control's parent.
- *
- * Text drawing comes from GDI; while a build has no text calls the helpers
- * measure with the metrics of the dialog font of a VGA screen and draw no
- * text, so layout stays the same.
  */
 #pragma once
 
@@ -21,17 +17,12 @@
 #include "winpaint.h"
 #include "winsystem.h"
 
-#pragma weak DrawText
-#pragma weak TextOut
-#pragma weak GetTextExtent
-#pragma weak GetTextMetrics
-#pragma weak CreateFontIndirect
 
 namespace platform::user {
 
 // Registers static, button, edit, combo box, the combo's list, the menu
-// popup and the dialog class, once. Every entry point that makes such a
-// window calls it; it is cheap after the first time.
+// popup and the dialog class, once: when the platform is loaded, and again
+// harmlessly from the entry points that make such windows.
 void registerControlClasses();
 
 // Class names of the platform's own windows.
@@ -51,7 +42,6 @@ void vline(HDC dc, int x, int y0, int y1, COLORREF color);
 // Text in the font selected into dc.
 int textWidth(HDC dc, const std::string& text);
 int textHeight(HDC dc);
-int averageCharWidth(HDC dc);
 // DrawText with the format's alignment; '&' marks the mnemonic unless
 // DT_NOPREFIX. Answers the height drawn.
 int text(HDC dc, const std::string& s, RECT r, UINT format, COLORREF color);

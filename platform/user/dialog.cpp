@@ -163,7 +163,7 @@ LRESULT defaultHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HFONT makeDialogFont(const DialogTemplate& tpl)
 {
-    if (!tpl.hasFont || !CreateFontIndirect)
+    if (!tpl.hasFont)
         return 0;
     LOGFONT lf{};
     lf.lfHeight = static_cast<int16_t>(-MulDiv(tpl.pointSize, 96, 72));

@@ -228,10 +228,10 @@ TEST_F(DialogTest, TypingTabbingAndEnter)
     ASSERT_EQ(run(), IDOK);
     // The dialog font reaches the dialog before WM_INITDIALOG, which comes
     // once, with every control made.
-    auto init = std::find(probe.log.begin(), probe.log.end(), "WM_INITDIALOG");
-    ASSERT_NE(init, probe.log.end());
+    ASSERT_GE(probe.log.size(), 2u);
+    EXPECT_EQ(probe.log[0], "WM_SETFONT");
+    EXPECT_EQ(probe.log[1], "WM_INITDIALOG");
     EXPECT_EQ(std::count(probe.log.begin(), probe.log.end(), "WM_INITDIALOG"), 1);
-    EXPECT_EQ(std::find(init, probe.log.end(), "WM_SETFONT"), probe.log.end());
     EXPECT_TRUE(probe.controlsBeforeInit);
     EXPECT_EQ(probe.initFocusId, IDC_NAME);
     EXPECT_EQ(focus, (std::vector<int>{IDC_NAME, IDC_NUMBER, IDC_RED, IDC_GREEN, IDC_RED, IDC_CHECK}));
@@ -491,10 +491,22 @@ TEST_F(ModelessTest, EditLimitAndSelection)
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(1, 1));
     SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(0, 3));
-    RECT unit = {4, 8, 4, 8};
+    // The dialog's own words and messages.
+    SetWindowLong(dialog, DWL_USER, 0x12345678);
+    EXPECT_EQ(GetWindowLong(dialog, DWL_USER), 0x12345678);
+    EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
+    SendMessage(dialog, DM_SETDEFID, IDCANCEL, 0);
+    EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDCANCEL, DC_HASDEFID));
+    EXPECT_EQ(SendMessage(GetDlgItem(dialog, IDCANCEL), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+    EXPECT_EQ(SendMessage(GetDlgItem(dialog, IDOK), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+    // Dialog units follow the dialog font: a quarter and an eighth of its
+    // average character width and height.
+    RECT unit = {4, 8, 8, 16};
     MapDialogRect(dialog, &unit);
-    EXPECT_GT(unit.left, 0);
-    EXPECT_GT(unit.top, 0);
+    EXPECT_GE(unit.left, 5);
+    EXPECT_GE(unit.top, 11);
+    EXPECT_EQ(unit.right, 2 * unit.left);
+    EXPECT_EQ(unit.bottom, 2 * unit.top);
 }
 
 }  // namespace
