@@ -33,10 +33,9 @@
 
 #include <cstring>
 
-#include "kernel/modules.h"
-#include "kernel/resource_directory.h"
 #include "user/low_memory.h"
 #include "winkernel.h"
+#include "winresource.h"
 
 namespace platform::user {
 namespace {
@@ -213,14 +212,13 @@ DialogState* findDialog(HWND hwnd)
 
 bool loadDialogTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate* out)
 {
-    std::string path = ModuleHostPath(instance);
-    ResourceDirectory directory;
-    if (path.empty() || !name || !ReadResourceDirectory(path, &directory))
-        return false;
-    ResourceId id = IS_INTRESOURCE(name) ? ResourceId::Number(LOWORD(reinterpret_cast<uintptr_t>(name)))
-                                         : ResourceId::Name(name);
-    const ResourceEntry* entry = directory.Find(ResourceId::Number(5 /* RT_DIALOG */), id);
-    return entry && ParseDialogTemplate(directory.Data(*entry), entry->size, out);
+    HRSRC found = name ? FindResource(instance, name, RT_DIALOG) : 0;
+    HGLOBAL block = found ? LoadResource(instance, found) : 0;
+    const auto* bytes = block ? static_cast<const uint8_t*>(LockResource(block)) : nullptr;
+    bool ok = bytes && ParseDialogTemplate(bytes, SizeofResource(instance, found), out);
+    if (block)
+        FreeResource(block);
+    return ok;
 }
 
 void focusDialogControl(HWND dialog, HWND control)
