@@ -35,8 +35,8 @@ Canvas::Canvas(HDC handle)
         return;
     surface = SurfaceOf(*dc);
     screen_ = !dc->memory;
-    originX = dc->originX;
-    originY = dc->originY;
+    originX = dc->LogicalX();
+    originY = dc->LogicalY();
     Rect bounds{0, 0, surface.width, surface.height};
     std::vector<Rect> base;
     if (dc->memory)

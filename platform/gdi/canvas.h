@@ -37,7 +37,7 @@ public:
     DCObject* dc = nullptr;
     Surface surface;
     std::vector<Rect> clip;  // device pixels
-    int originX = 0, originY = 0;
+    int originX = 0, originY = 0;  // device position of the logical point (0, 0)
 
     // Logical to device.
     int X(int x) const { return x + originX; }

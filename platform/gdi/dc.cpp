@@ -293,7 +293,7 @@ int WINAPI IntersectClipRect(HDC handle, int left, int top, int right, int botto
     DCObject* dc = Get<DCObject>(handle);
     if (!dc)
         return ERROR;
-    Rect r = Rect{left, top, right, bottom}.Offset(dc->originX, dc->originY);
+    Rect r = Rect{left, top, right, bottom}.Offset(dc->LogicalX(), dc->LogicalY());
     DCState& s = dc->state;
     if (!s.clipped) {
         s.clipped = true;
@@ -311,7 +311,7 @@ int WINAPI ExcludeClipRect(HDC handle, int left, int top, int right, int bottom)
     DCObject* dc = Get<DCObject>(handle);
     if (!dc)
         return ERROR;
-    Rect hole = Rect{left, top, right, bottom}.Offset(dc->originX, dc->originY);
+    Rect hole = Rect{left, top, right, bottom}.Offset(dc->LogicalX(), dc->LogicalY());
     DCState& s = dc->state;
     if (!s.clipped) {
         s.clipped = true;
@@ -340,6 +340,76 @@ int WINAPI GetClipBox(HDC handle, RECT FAR* rect)
     *rect = RECT{static_cast<int16_t>(box.left), static_cast<int16_t>(box.top), static_cast<int16_t>(box.right),
                  static_cast<int16_t>(box.bottom)};
     return regionKind(handle);
+}
+
+int WINAPI SetMapMode(HDC handle, int mode)
+{
+    // Only MM_TEXT: one logical unit is one pixel.
+    return Get<DCObject>(handle) && mode == MM_TEXT ? MM_TEXT : 0;
+}
+
+int WINAPI GetMapMode(HDC handle)
+{
+    return Get<DCObject>(handle) ? MM_TEXT : 0;
+}
+
+DWORD WINAPI SetViewportOrg(HDC handle, int x, int y)
+{
+    DCObject* dc = Get<DCObject>(handle);
+    if (!dc)
+        return 0;
+    DWORD previous = MAKELONG(dc->state.viewportOrgX, dc->state.viewportOrgY);
+    dc->state.viewportOrgX = x;
+    dc->state.viewportOrgY = y;
+    return previous;
+}
+
+DWORD WINAPI GetViewportOrg(HDC handle)
+{
+    DCObject* dc = Get<DCObject>(handle);
+    return dc ? MAKELONG(dc->state.viewportOrgX, dc->state.viewportOrgY) : 0;
+}
+
+DWORD WINAPI SetWindowOrg(HDC handle, int x, int y)
+{
+    DCObject* dc = Get<DCObject>(handle);
+    if (!dc)
+        return 0;
+    DWORD previous = MAKELONG(dc->state.windowOrgX, dc->state.windowOrgY);
+    dc->state.windowOrgX = x;
+    dc->state.windowOrgY = y;
+    return previous;
+}
+
+DWORD WINAPI GetWindowOrg(HDC handle)
+{
+    DCObject* dc = Get<DCObject>(handle);
+    return dc ? MAKELONG(dc->state.windowOrgX, dc->state.windowOrgY) : 0;
+}
+
+// Device points here are relative to the DC's corner, as published.
+BOOL WINAPI DPtoLP(HDC handle, POINT FAR* points, int count)
+{
+    DCObject* dc = Get<DCObject>(handle);
+    if (!dc || (count > 0 && !points))
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        points[i].x = static_cast<int16_t>(points[i].x - dc->state.viewportOrgX + dc->state.windowOrgX);
+        points[i].y = static_cast<int16_t>(points[i].y - dc->state.viewportOrgY + dc->state.windowOrgY);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI LPtoDP(HDC handle, POINT FAR* points, int count)
+{
+    DCObject* dc = Get<DCObject>(handle);
+    if (!dc || (count > 0 && !points))
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        points[i].x = static_cast<int16_t>(points[i].x + dc->state.viewportOrgX - dc->state.windowOrgX);
+        points[i].y = static_cast<int16_t>(points[i].y + dc->state.viewportOrgY - dc->state.windowOrgY);
+    }
+    return TRUE;
 }
 
 BOOL WINAPI PtVisible(HDC handle, int x, int y)

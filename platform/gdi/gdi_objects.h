@@ -106,17 +106,24 @@ struct DCState {
     UINT textAlign = TA_LEFT | TA_TOP;
     int stretchMode = BLACKONWHITE;
     int curX = 0, curY = 0;  // logical
+    int windowOrgX = 0, windowOrgY = 0;      // SetWindowOrg
+    int viewportOrgX = 0, viewportOrgY = 0;  // SetViewportOrg
     bool clipped = false;     // the program restricted drawing further
     std::vector<Rect> clip;   // device coordinates, valid when clipped
 };
 
 struct DCObject {
     bool memory = false;     // draws into state.bitmap, else onto the screen
-    int originX = 0;         // device position of the logical point (0, 0)
+    int originX = 0;         // device position of the DC's corner
     int originY = 0;
     std::vector<Rect> visible;  // screen DCs: where drawing may reach, in screen pixels
     DCState state;
     std::vector<DCState> saved;
+
+    // Device position of the logical point (0, 0): the DC's corner moved
+    // by the viewport origin, less the window origin (MM_TEXT).
+    int LogicalX() const { return originX + state.viewportOrgX - state.windowOrgX; }
+    int LogicalY() const { return originY + state.viewportOrgY - state.windowOrgY; }
 };
 
 struct Reserved {};

@@ -84,6 +84,23 @@ TEST(FillRect, ClipEdges)
     }
 }
 
+TEST(FillRect, ViewportAndWindowOriginsMoveTheLogicalPoint)
+{
+    HDC dc = FreshScreen(6, 4);
+    SetViewportOrg(dc, 3, 1);
+    SetWindowOrg(dc, 1, 0);
+    RECT r{1, 0, 3, 2};  // lands at device (3, 1)
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(ScreenText(), (Rows{"......", "...##.", "...##.", "......"}));
+    POINT p{3, 1};
+    DPtoLP(dc, &p, 1);
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(SetMapMode(dc, MM_TWIPS), 0);
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    DeleteDC(dc);
+}
+
 TEST(FillRect, ProgramClipAndExclusion)
 {
     HDC dc = FreshScreen(6, 4);

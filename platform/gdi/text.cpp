@@ -288,6 +288,19 @@ BOOL WINAPI GetTextMetrics(HDC dc, TEXTMETRIC FAR* tm)
     return TRUE;
 }
 
+BOOL WINAPI GetCharWidth(HDC dc, UINT first, UINT last, int16_t FAR* widths)
+{
+    DCObject* object = Get<DCObject>(dc);
+    if (!object || !widths || first > last || last > 0xFF)
+        return FALSE;
+    std::shared_ptr<const FontMetrics> font = FontOf(object->state.font);
+    if (!font)
+        return FALSE;
+    for (UINT ch = first; ch <= last; ++ch)
+        widths[ch - first] = static_cast<int16_t>(font->GlyphOf(static_cast<uint8_t>(ch)).advance);
+    return TRUE;
+}
+
 int WINAPI GetTextFace(HDC dc, int size, LPSTR faceName)
 {
     DCObject* object = Get<DCObject>(dc);
@@ -327,7 +340,8 @@ int WINAPI DrawText(HDC handle, LPCSTR text, int count, RECT FAR* rect, UINT for
     int total = lineHeight * static_cast<int>(lines.size());
 
     if (format & DT_CALCRECT) {
-        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE))
+        // One line takes its own width; several keep the rectangle's.
+        if (lines.size() == 1)
             rect->right = static_cast<int16_t>(rect->left + widest);
         rect->bottom = static_cast<int16_t>(rect->top + total);
         return total;

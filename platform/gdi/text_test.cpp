@@ -88,6 +88,9 @@ TEST(Text, ExtentIsTheSumOfTheAdvances)
     for (char ch : std::string("Cancel"))
         sum += LOWORD(GetTextExtent(dc, &ch, 1));
     EXPECT_EQ(LOWORD(whole), sum);
+    int16_t widths[6] = {};
+    EXPECT_TRUE(GetCharWidth(dc, 'a', 'f', widths));
+    EXPECT_EQ(widths[2], LOWORD(GetTextExtent(dc, "c", 1)));
     EXPECT_EQ(HIWORD(whole), 13);
     EXPECT_EQ(GetTextExtent(dc, "", 0), static_cast<DWORD>(MAKELONG(0, 13)));
     SIZE size{};
@@ -216,6 +219,9 @@ TEST(DrawText, PrefixUnderlinesAndWordBreakWraps)
     RECT single{0, 0, 0, 0};
     DrawText(dc, "a&bc", -1, &single, DT_CALCRECT | DT_SINGLELINE);
     EXPECT_EQ(single.right, LOWORD(GetTextExtent(dc, "abc", 3)));
+    RECT oneLine{0, 0, 200, 0};
+    DrawText(dc, "one", -1, &oneLine, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(oneLine.right, LOWORD(GetTextExtent(dc, "one", 3)));
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
     DeleteDC(dc);

@@ -193,6 +193,16 @@
 #define PALETTERGB(r, g, b) (0x02000000L | RGB(r, g, b))
 #define PALETTEINDEX(i)     ((COLORREF)(0x01000000L | (DWORD)(WORD)(i)))
 
+/* Mapping modes: only MM_TEXT is provided. */
+#define MM_TEXT        1
+#define MM_LOMETRIC    2
+#define MM_HIMETRIC    3
+#define MM_LOENGLISH   4
+#define MM_HIENGLISH   5
+#define MM_TWIPS       6
+#define MM_ISOTROPIC   7
+#define MM_ANISOTROPIC 8
+
 /* Clipping results. */
 #define ERROR         0
 #define NULLREGION    1
@@ -434,6 +444,16 @@ UINT WINAPI GetTextAlign(HDC dc);
 int WINAPI SetStretchBltMode(HDC dc, int mode);
 int WINAPI GetStretchBltMode(HDC dc);
 
+/* Coordinates. */
+int WINAPI SetMapMode(HDC dc, int mode);
+int WINAPI GetMapMode(HDC dc);
+DWORD WINAPI SetViewportOrg(HDC dc, int x, int y);
+DWORD WINAPI GetViewportOrg(HDC dc);
+DWORD WINAPI SetWindowOrg(HDC dc, int x, int y);
+DWORD WINAPI GetWindowOrg(HDC dc);
+BOOL WINAPI DPtoLP(HDC dc, POINT FAR *points, int count);
+BOOL WINAPI LPtoDP(HDC dc, POINT FAR *points, int count);
+
 /* Clipping. */
 int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int WINAPI ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
@@ -464,6 +484,7 @@ int WINAPI DrawText(HDC dc, LPCSTR text, int count, RECT FAR *rect, UINT format)
 DWORD WINAPI GetTextExtent(HDC dc, LPCSTR text, int count);
 BOOL WINAPI GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE FAR *size);
 BOOL WINAPI GetTextMetrics(HDC dc, TEXTMETRIC FAR *metrics);
+BOOL WINAPI GetCharWidth(HDC dc, UINT first, UINT last, int16_t FAR *widths);
 int WINAPI GetTextFace(HDC dc, int size, LPSTR faceName);
 
 /* Bitmaps. */
