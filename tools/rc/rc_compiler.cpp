@@ -383,7 +383,7 @@ std::vector<uint8_t> Parser::dialog()
     int16_t cy = coordinate("height");
 
     uint32_t dialogStyle = 0x80000000 | 0x00800000 | 0x00080000;  // WS_POPUP | WS_BORDER | WS_SYSMENU
-    bool hasStyle = false, hasCaption = false, hasFont = false;
+    bool hasCaption = false, hasFont = false;
     std::string caption, face, className;
     uint16_t pointSize = 0;
     bool hasMenu = false;
@@ -394,7 +394,6 @@ std::vector<uint8_t> Parser::dialog()
             Fail(option, "expected BEGIN or a dialog option");
         if (option.text == "STYLE") {
             dialogStyle = style(0);
-            hasStyle = true;
         } else if (option.text == "CAPTION") {
             const Token& s = next();
             if (s.kind != Token::String)
@@ -423,7 +422,6 @@ std::vector<uint8_t> Parser::dialog()
             Fail(option, "unknown dialog option " + option.text);
         }
     }
-    (void)hasStyle;
     if (hasCaption)
         dialogStyle |= 0x00C00000;  // WS_CAPTION
     if (hasFont)

@@ -4,6 +4,7 @@
 #include "kernel/resource_directory.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,13 @@ std::vector<uint8_t> bytes(const platform::ResourceDirectory& dir, const Resourc
 }
 
 std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
+
+// A fresh folder of its own, so that parallel runs never share one.
+std::filesystem::path freshDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "rc-test-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
 
 class SampleScript : public ::testing::Test {
 protected:
@@ -196,8 +204,8 @@ TEST(RcErrors, NameFileAndLine)
         {"1 DIALOG 0, 0, 1 1\n", 1, "expected ',' before height"},
         {"#include \"nowhere.h\"\n", 1, "cannot find include file nowhere.h"},
     };
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "rc_errors";
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = freshDir();
+    ASSERT_FALSE(dir.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         std::string path = (dir / "bad.rc").string();
@@ -215,8 +223,8 @@ TEST(RcErrors, NameFileAndLine)
 
 TEST(RcPreprocessor, ConditionsDefinesAndCommandLine)
 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "rc_pp";
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = freshDir();
+    ASSERT_FALSE(dir.empty());
     std::string path = (dir / "pp.rc").string();
     std::ofstream(path, std::ios::trunc) << "#define TWO (1 + 1)\n"
                                             "#if defined(FROM_CMAKE) && TWO == 2\n"
@@ -228,15 +236,20 @@ TEST(RcPreprocessor, ConditionsDefinesAndCommandLine)
                                             "#error never\n"
                                             "#else\n"
                                             "1 RCDATA { PICK, TWO * 3, ~0 & 0xF0 }\n"
-                                            "#endif\n";
+                                            "#endif\n"
+                                            "2 RCDATA BUILT_FILE\n";
     rc::Options options;
     options.defines.emplace_back("FROM_CMAKE", "0x4142");
+    // A build product's path, as CMake hands it over.
+    options.defines.emplace_back("BUILT_FILE", "\"" RC_TEST_DATA "/blob.bin\"");
     rc::Result result;
     ASSERT_TRUE(rc::CompileScript(path, options, &result)) << result.error;
     platform::ResourceDirectory d;
     ASSERT_TRUE(platform::ParseResourceDirectory(result.directory, &d));
     EXPECT_EQ(bytes(d, ResourceId::Number(10), ResourceId::Number(1)),
               (std::vector<uint8_t>{0x42, 0x41, 6, 0, 0xF0, 0}));
+    EXPECT_EQ(bytes(d, ResourceId::Number(10), ResourceId::Number(2)),
+              (std::vector<uint8_t>{1, 2, 3, 0, 255}));
     std::filesystem::remove_all(dir);
 }
 
