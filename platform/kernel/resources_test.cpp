@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <fstream>
 #include <sstream>
 
@@ -254,6 +256,67 @@ TEST(ResourceFiles, MalformedDirectoryCorpusIsRefused)
         ++count;
     }
     EXPECT_GE(count, 15);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Random damage to a sound directory and a sound template: each is refused
+// or, when accepted, every entry and string lies inside the bytes. Seed
+// fixed for replay.
+TEST(ResourceFiles, RandomDamageIsRefusedOrStaysInside)
+{
+    std::vector<uint8_t> good;
+    {
+        ResourceDirectory directory;
+        ASSERT_TRUE(ReadResourceDirectory(binDir() + "/KRSRC.DLL", &directory));
+        std::vector<uint8_t> module = fileBytes(binDir() + "/KRSRC.DLL");
+        size_t offset, size;
+        ASSERT_TRUE(FindElfSection(module, kResourceSectionName, &offset, &size));
+        good.assign(module.begin() + static_cast<long>(offset), module.begin() + static_cast<long>(offset + size));
+    }
+    std::mt19937 random(4242);
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> damaged = good;
+        // Mostly the header and tables, where the counts and offsets are.
+        for (int i = 0, n = 1 + static_cast<int>(random() % 4); i < n; ++i) {
+            size_t at = random() % 2 ? random() % 160 : random() % damaged.size();
+            damaged[std::min(at, damaged.size() - 1)] = static_cast<uint8_t>(random());
+        }
+        ResourceDirectory directory;
+        if (!ParseResourceDirectory(damaged, &directory))
+            continue;
+        ++accepted;
+        for (const ResourceEntry& e : directory.Entries()) {
+            ASSERT_LE(uint64_t{e.offset} + e.size, damaged.size());
+            if (e.type.isNumber && e.type.number == 5) {
+                DialogTemplate d;
+                ParseDialogTemplate(directory.Data(e), e.size, &d);
+            }
+        }
+    }
+    EXPECT_GT(accepted, 0) << "damage to data bytes alone is not a fault";
+
+    std::vector<uint8_t> alert;
+    ResourceDirectory directory;
+    ASSERT_TRUE(ParseResourceDirectory(good, &directory));
+    const ResourceEntry* e = directory.Find(ResourceId::Number(5), ResourceId::Name("Alert"));
+    ASSERT_NE(e, nullptr);
+    alert.assign(directory.Data(*e), directory.Data(*e) + e->size);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> damaged = alert;
+        for (int i = 0, n = 1 + static_cast<int>(random() % 3); i < n; ++i)
+            damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+        DialogTemplate d;
+        if (!ParseDialogTemplate(damaged.data(), damaged.size(), &d))
+            continue;
+        for (const DialogItem& item : d.items)
+            ASSERT_LE(item.text.size() + item.className.size() + item.extra.size(), damaged.size());
+    }
 }
 
 }  // namespace

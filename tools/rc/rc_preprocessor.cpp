@@ -553,6 +553,12 @@ int64_t Evaluator::binary(int level)
 int64_t Evaluator::unary()
 {
     const Token& t = tokens[*pos];
+    if (++depth > 200)
+        Fail(t, "expression nested too deeply");
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth};
     if (t.kind == Token::Number) {
         ++*pos;
         isLong = isLong || t.isLong;

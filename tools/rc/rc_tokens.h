@@ -64,6 +64,7 @@ struct Evaluator {
     bool stopAtBar = false;
     bool isLong = false;
     int64_t (*ident)(const Token&, const std::vector<Token>&, size_t*) = nullptr;
+    int depth = 0;  // nesting of parentheses and unary operators, bounded
 
     int64_t Expression();
 
