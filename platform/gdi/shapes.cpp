@@ -188,19 +188,27 @@ BOOL WINAPI Ellipse(HDC handle, int left, int top, int right, int bottom)
     if (r.Empty())
         return TRUE;
     // A point is inside when its doubled offset from the doubled centre lies
-    // within the doubled radii: all in integers.
-    int64_t cx2 = r.left + r.right - 1, cy2 = r.top + r.bottom - 1;
-    int64_t a = r.right - r.left, b = r.bottom - r.top;
+    // within the doubled radii: all in integers, wide enough for any size.
+    using Wide = __int128;
+    Wide cx2 = r.left + r.right - 1, cy2 = r.top + r.bottom - 1;
+    Wide a = r.right - r.left, b = r.bottom - r.top;
     auto inside = [&](int x, int y) {
-        int64_t ex = 2 * x - cx2, ey = 2 * y - cy2;
+        Wide ex = 2 * Wide(x) - cx2, ey = 2 * Wide(y) - cy2;
         return ex * ex * b * b + ey * ey * a * a <= a * a * b * b;
     };
+    // Only the part that can show is visited.
+    Rect reach{};
+    for (const Rect& clip : c.clip)
+        reach = reach.Empty() ? clip
+                              : Rect{std::min(reach.left, clip.left), std::min(reach.top, clip.top),
+                                     std::max(reach.right, clip.right), std::max(reach.bottom, clip.bottom)};
+    Rect visit = r.Intersect(reach);
     PenObject* pen = Get<PenObject>(c.dc->state.pen);
     BrushObject* brush = Get<BrushObject>(c.dc->state.brush);
     bool hasPen = pen && pen->style != PS_NULL;
     Pixel penColor = hasPen ? c.Color(pen->color) : 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
+    for (int y = visit.top; y < visit.bottom; ++y)
+        for (int x = visit.left; x < visit.right; ++x) {
             if (!inside(x, y))
                 continue;
             bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
