@@ -38,6 +38,13 @@ int16_t ShowAlert(UINT number);
 void ShowAlertText(LPCSTR text);
 
 /*
+ * ALERTDLGPROC: the "Alert" dialog's procedure. WM_INITDIALOG's lParam
+ * holds, in its low word, the global handle of the text to show; closing
+ * the box counts as OK; OK and Escape end it with their ids.
+ */
+extern "C" BOOL ALERTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+/*
  * ShowSplashAndCheck: shows the splash box; answers 1 when the run may go
  * on, 0 when it must stop (the box has then shown its own message).
  */
