@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +95,18 @@ TEST_F(ModuleResources, CarriesTheBuiltServerAndItsDate)
     EXPECT_EQ(resource("DORERE", RT_RCDATA), embedded);
     std::string date = resource("DORereDate", RT_RCDATA);
     EXPECT_EQ(date.substr(0, 17), std::string("6-18-94 12:00:00\0", 17));
+}
+
+TEST_F(ModuleResources, ModuleIsReallyUnloadedByItsLastFree)
+{
+    /* Without this the filter server would have nothing to prevent. */
+    std::string hostPath = drive.host("PLUGINS/UMBRIX.8BF");
+    FreeLibrary(module);
+    module = 0;
+    void *library = ::dlopen(hostPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        ::dlclose(library);
+    EXPECT_EQ(library, nullptr);
 }
 
 }  // namespace
