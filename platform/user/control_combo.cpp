@@ -249,6 +249,42 @@ void paintField(HWND hwnd, HDC dc)
     SelectObject(dc, old);
 }
 
+// The dropped list's scroll bar, shown when the items do not all fit:
+// arrow boxes at both ends and a square thumb between them.
+struct ListBar {
+    bool shown = false;
+    RECT bar{}, up{}, down{}, thumb{};
+};
+
+ListBar listBar(HWND combo, HWND list)
+{
+    ListBar b;
+    ComboState& s = stateOf(combo);
+    int fit = visibleItems(combo);
+    int n = static_cast<int>(s.items.size());
+    if (n <= fit)
+        return b;
+    RECT r;
+    GetClientRect(list, &r);
+    int w = GetSystemMetrics(SM_CXVSCROLL);
+    b.shown = true;
+    b.bar = draw::rect(r.right - w, r.top, r.right, r.bottom);
+    b.up = draw::rect(b.bar.left, r.top, r.right, r.top + w);
+    b.down = draw::rect(b.bar.left, r.bottom - w, r.right, r.bottom);
+    int track = std::max(0, (r.bottom - r.top) - 3 * w);
+    int y = r.top + w + (n - fit > 0 ? track * s.top / (n - fit) : 0);
+    b.thumb = draw::rect(b.bar.left, y, r.right, y + w);
+    return b;
+}
+
+void scrollList(HWND combo, int top)
+{
+    ComboState& s = stateOf(combo);
+    int fit = visibleItems(combo);
+    s.top = std::max(0, std::min(top, static_cast<int>(s.items.size()) - fit));
+    redraw(combo);
+}
+
 void paintList(HWND list, HDC dc)
 {
     auto owner = listOwners().find(list);
@@ -259,6 +295,19 @@ void paintList(HWND list, HDC dc)
     RECT r;
     GetClientRect(list, &r);
     draw::fill(dc, r, GetSysColor(COLOR_WINDOW));
+    ListBar bar = listBar(combo, list);
+    if (bar.shown) {
+        COLORREF black = GetSysColor(COLOR_WINDOWFRAME);
+        draw::fill(dc, bar.bar, GetSysColor(COLOR_SCROLLBAR));
+        draw::arrowButton(dc, bar.up, false, true, false);
+        draw::arrowButton(dc, bar.down, false, false, false);
+        draw::hline(dc, bar.up.left, bar.up.right, bar.up.bottom - 1, black);
+        draw::hline(dc, bar.down.left, bar.down.right, bar.down.top, black);
+        draw::vline(dc, bar.bar.left, bar.bar.top, bar.bar.bottom, black);
+        draw::buttonFace(dc, draw::rect(bar.thumb.left, bar.thumb.top - 1, bar.thumb.right + 1, bar.thumb.bottom + 1),
+                         false, false);
+        r.right = bar.bar.left;
+    }
     HGDIOBJ old = selectControlFont(combo, dc);
     int h = itemHeight(combo);
     for (int i = s.top, y = 0; i < static_cast<int>(s.items.size()) && y < r.bottom; i++, y += h) {
@@ -279,6 +328,9 @@ int itemAt(HWND combo, HWND list, int x, int y)
 {
     RECT r;
     GetClientRect(list, &r);
+    ListBar bar = listBar(combo, list);
+    if (bar.shown)
+        r.right = bar.bar.left;
     if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
         return -1;
     ComboState& s = stateOf(combo);
@@ -312,10 +364,24 @@ LRESULT listMouse(HWND list, UINT msg, LPARAM lParam)
         }
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
+        ListBar bar = listBar(combo, list);
+        if (bar.shown && x >= bar.bar.left && x < bar.bar.right && y >= bar.bar.top && y < bar.bar.bottom) {
+            int fit = visibleItems(combo);
+            if (y < bar.up.bottom)
+                scrollList(combo, s.top - 1);
+            else if (y >= bar.down.top)
+                scrollList(combo, s.top + 1);
+            else if (y < bar.thumb.top)
+                scrollList(combo, s.top - fit);
+            else if (y >= bar.thumb.bottom)
+                scrollList(combo, s.top + fit);
+            return 0;
+        }
         if (item < 0)
             closeList(combo, false);
         return 0;
+    }
     case WM_LBUTTONUP:
         if (item >= 0) {
             s.hilite = item;

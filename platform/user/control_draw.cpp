@@ -111,7 +111,7 @@ void buttonFace(HDC dc, const RECT& r, bool pressed, bool thick)
     vline(dc, in.right - 2, in.top + 2, in.bottom, shadow);
 }
 
-void arrowButton(HDC dc, const RECT& r, bool pressed)
+void arrowButton(HDC dc, const RECT& r, bool pressed, bool up, bool bar)
 {
     COLORREF black = GetSysColor(COLOR_WINDOWFRAME);
     COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -132,12 +132,12 @@ void arrowButton(HDC dc, const RECT& r, bool pressed)
         hline(dc, in.left + 2, in.right, in.bottom - 2, shadow);
         vline(dc, in.right - 2, in.top + 2, in.bottom, shadow);
     }
-    // A black triangle over a short bar.
     int cx = (in.left + in.right) / 2 + shift - 1;
-    int cy = (in.top + in.bottom) / 2 + shift - 3;
+    int cy = (in.top + in.bottom) / 2 + shift - (bar ? 3 : 2);
     for (int i = 0; i < 4; i++)
-        hline(dc, cx - 3 + i, cx + 4 - i, cy + i, black);
-    hline(dc, cx - 3, cx + 4, cy + 6, black);
+        hline(dc, cx - 3 + i, cx + 4 - i, up ? cy + 3 - i : cy + i, black);
+    if (bar)
+        hline(dc, cx - 3, cx + 4, cy + 6, black);
 }
 
 }  // namespace draw

@@ -54,8 +54,10 @@ void focusRect(HDC dc, const RECT& r);
 // The raised grey face of a push button (pressed: sunken), with its black
 // rounded border; thick: the default button's double border.
 void buttonFace(HDC dc, const RECT& r, bool pressed, bool thick);
-// The down-arrow button of a drop-down list.
-void arrowButton(HDC dc, const RECT& r, bool pressed);
+// The arrow button of a drop-down list or a scroll bar: a black line at
+// its left, a raised grey face and a black triangle (a short bar under a
+// down arrow, as the drop-down list shows it).
+void arrowButton(HDC dc, const RECT& r, bool pressed, bool up = false, bool bar = true);
 
 }  // namespace draw
 

@@ -325,6 +325,36 @@ TEST_F(DialogTest, ComboChosenByMouseAndKeys)
     EXPECT_EQ(probe.selChanges, 4);
 }
 
+// A list longer than its drop scrolls with the arrows of its scroll bar;
+// the last item, shown after scrolling, is taken by a click.
+TEST_F(DialogTest, ComboListScrolls)
+{
+    int selected = -1;
+    click(IDC_LIST);
+    step([] {
+        HWND list = FindWindow("ComboLBox", nullptr);
+        ASSERT_NE(list, 0);
+        RECT r;
+        GetWindowRect(list, &r);
+        for (int i = 0; i < 8; i++)
+            display::InjectClick(r.right - 4, r.bottom - 4);  // the down arrow
+    });
+    step([this] {
+        HWND list = FindWindow("ComboLBox", nullptr);
+        ASSERT_NE(list, 0);
+        RECT r, combo;
+        GetWindowRect(list, &r);
+        GetWindowRect(item(IDC_LIST), &combo);
+        int itemHeight = (combo.bottom - combo.top) - 4;
+        display::InjectClick(r.left + 10, r.bottom - 1 - itemHeight / 2);
+    });
+    check([&] { selected = static_cast<int>(SendMessage(item(IDC_LIST), CB_GETCURSEL, 0, 0)); });
+    key(VK_ESCAPE);
+    EXPECT_EQ(run(), IDCANCEL);
+    EXPECT_EQ(selected, 7);
+    EXPECT_EQ(probe.selChanges, 1);
+}
+
 // The system menu's Close ends the dialog as Cancel does.
 TEST_F(DialogTest, SystemMenuClose)
 {
