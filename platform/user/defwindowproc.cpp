@@ -116,6 +116,7 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPA
     case WM_NCHITTEST: return hitTest(hwnd, *w, lParam);
     case WM_NCPAINT: drawNonClient(hwnd); return 0;
     case WM_NCACTIVATE:
+        w->activeFrame = wParam != FALSE;
         invalidateNonClient(hwnd);
         if (reallyVisible(hwnd))
             paintNonClientNow(hwnd);

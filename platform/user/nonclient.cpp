@@ -113,7 +113,7 @@ void drawNonClient(HWND hwnd)
         return;
     RECT screen = windowScreenRect(hwnd);
     RECT r = rectOf(0, 0, screen.right - screen.left, screen.bottom - screen.top);
-    bool active = activeWindow() == hwnd;
+    bool active = w->activeFrame;
     COLORREF black = GetSysColor(COLOR_WINDOWFRAME);
     int frame = in.left;
     if (frame > 1) {

@@ -198,6 +198,7 @@ HWND desktopWindow()
               static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN))};
     desktop = windows().Add(std::move(w));
     findWindow(desktop)->handle = desktop;
+    paintDesktop(findWindow(desktop)->rect);
     return desktop;
 }
 

@@ -56,6 +56,7 @@ struct Window {
     RECT update{};    // bounding box of the invalid client area
     bool updateErase = false;
     bool ncDirty = false;
+    bool activeFrame = false;  // drawn as active, by the last WM_NCACTIVATE
     bool destroying = false;
 };
 
