@@ -295,6 +295,7 @@ LRESULT behave(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFOCUS:
         s.focus = true;
+        noteDialogFocus(hwnd);
         redraw(hwnd, ODA_FOCUS);
         return 0;
     case BM_SETSTATE: setPushed(hwnd, wParam != 0); return 0;

@@ -582,6 +582,7 @@ LRESULT CALLBACK comboWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case WM_SETFOCUS:
         stateOf(hwnd).focus = true;
+        noteDialogFocus(hwnd);
         redraw(hwnd);
         notifyParent(hwnd, CBN_SETFOCUS);
         return 0;

@@ -350,6 +350,7 @@ LRESULT CALLBACK editWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN: return onKeyDown(hwnd, wParam);
     case WM_SETFOCUS:
         stateOf(hwnd).focus = true;
+        noteDialogFocus(hwnd);
         redraw(hwnd);
         notifyParent(hwnd, EN_SETFOCUS);
         return 0;

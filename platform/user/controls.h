@@ -77,6 +77,8 @@ struct BaseUnits {
     int cy = 16;
 };
 BaseUnits fontBaseUnits(HFONT font);
+// A control of a dialog got the focus (dialog.cpp).
+void noteDialogFocus(HWND control);
 
 // The window procedures of the platform's classes.
 LRESULT CALLBACK staticWindowProc(HWND, UINT, WPARAM, LPARAM);

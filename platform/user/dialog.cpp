@@ -221,20 +221,28 @@ bool loadDialogTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate* out)
     return ok;
 }
 
+void noteDialogFocus(HWND control)
+{
+    HWND dialog = GetParent(control);
+    DialogState* s = findDialog(dialog);
+    if (!s)
+        return;
+    // The push button with the focus is the default one meanwhile.
+    LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+    HWND permanent = GetDlgItem(dialog, s->defId);
+    HWND look = (code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) ? control : permanent;
+    for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (h != look)
+            setDefaultLook(h, false);
+    setDefaultLook(look, true);
+    s->focusSave = control;
+}
+
 void focusDialogControl(HWND dialog, HWND control)
 {
-    DialogState* s = findDialog(dialog);
     LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
-    if (s) {
-        // The push button with the focus is the default one meanwhile.
-        HWND permanent = GetDlgItem(dialog, s->defId);
-        bool pushButton = (code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) != 0;
-        for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
-            if (h != control)
-                setDefaultLook(h, false);
-        setDefaultLook(pushButton ? control : permanent, true);
-        s->focusSave = control;
-    }
+    if (GetParent(control) == dialog)
+        noteDialogFocus(control);
     if (code & DLGC_HASSETSEL)
         SendMessage(control, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
     SetFocus(control);

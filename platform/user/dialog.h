@@ -36,5 +36,9 @@ HWND createDialogFromTemplate(const DialogTemplate& tpl, HINSTANCE instance, HWN
 // its whole text selected, and a push button becomes the default one while
 // it has the focus.
 void focusDialogControl(HWND dialog, HWND control);
+// A control of a dialog got the focus (the standard controls tell on
+// WM_SETFOCUS, so that a click moves the default button's look as the
+// keyboard does).
+void noteDialogFocus(HWND control);
 
 }  // namespace platform::user

@@ -42,9 +42,27 @@ struct Probe {
     UINT number = 0;
     BOOL translated = FALSE;
     bool red = false, green = false, blue = false, autoCheck = false, check = false;
+    int nestedResult = 0;
+    UINT nestedNumber = 0;
+    bool outerEnabledInside = true;
 };
 
 Probe* g_probe = nullptr;
+
+// The inner dialog "Small", run from the sample dialog's More button.
+BOOL CALLBACK smallProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+{
+    Probe& p = *g_probe;
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        p.nestedNumber = GetDlgItemInt(dialog, IDC_NUMBER, nullptr, FALSE);
+        p.outerEnabledInside = IsWindowEnabled(p.dialog) != 0;
+        EndDialog(dialog, wParam);
+        return TRUE;
+    }
+    return FALSE;
+}
 
 LRESULT send(HWND dialog, int id, UINT msg, WPARAM wParam, const char* text)
 {
@@ -89,6 +107,11 @@ BOOL CALLBACK sampleProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
             p.selChanges++;
         if (HIWORD(lParam) == BN_CLICKED && wParam >= IDC_RED && wParam <= IDC_AUTOCHECK)
             p.log.push_back("BN_CLICKED " + std::to_string(wParam));
+        if (wParam == IDC_NESTED && HIWORD(lParam) == BN_CLICKED) {
+            auto instance = static_cast<HINSTANCE>(GetWindowWord(dialog, GWW_HINSTANCE));
+            p.nestedResult = DialogBoxParam(instance, "Small", dialog, smallProc, 0);
+            return TRUE;
+        }
         if (wParam == IDOK || wParam == IDCANCEL) {
             p.ownerEnabledInside = p.owner ? IsWindowEnabled(p.owner) != 0 : false;
             readBack(dialog, p);
@@ -325,6 +348,28 @@ TEST_F(DialogTest, ComboChosenByMouseAndKeys)
     EXPECT_EQ(probe.selChanges, 4);
 }
 
+// A dialog run from a dialog: the outer one is disabled meanwhile, and gets
+// the focus back where it was when the inner one ends.
+TEST_F(DialogTest, NestedDialogDisablesItsOwner)
+{
+    int focusAfter = 0;
+    bool enabledAfter = false;
+    click(IDC_NESTED);
+    type("7");
+    key(VK_RETURN);
+    check([&] {
+        focusAfter = focusId();
+        enabledAfter = IsWindowEnabled(probe.dialog) != 0;
+    });
+    key(VK_ESCAPE);
+    EXPECT_EQ(run(), IDCANCEL);
+    EXPECT_EQ(probe.nestedResult, IDOK);
+    EXPECT_EQ(probe.nestedNumber, 7u);
+    EXPECT_FALSE(probe.outerEnabledInside);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_EQ(focusAfter, IDC_NESTED);
+}
+
 // A list longer than its drop scrolls with the arrows of its scroll bar;
 // the last item, shown after scrolling, is taken by a click.
 TEST_F(DialogTest, ComboListScrolls)
@@ -521,6 +566,11 @@ TEST_F(ModelessTest, EditLimitAndSelection)
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(1, 1));
     SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(0, 3));
+    // An icon label shows the module's icon, at the icon's size.
+    EXPECT_NE(SendDlgItemMessage(dialog, IDC_THUMB, STM_GETICON, 0, 0), 0);
+    RECT icon;
+    GetClientRect(GetDlgItem(dialog, IDC_THUMB), &icon);
+    EXPECT_EQ(icon.right, GetSystemMetrics(SM_CXICON));
     // The dialog's own words and messages.
     SetWindowLong(dialog, DWL_USER, 0x12345678);
     EXPECT_EQ(GetWindowLong(dialog, DWL_USER), 0x12345678);

@@ -13,3 +13,5 @@
 #define IDC_FRAME 102
 #define IDC_NOTE 103
 #define IDC_DIMMED 104
+#define IDC_THUMB 105
+#define IDC_NESTED 106
