@@ -2,19 +2,43 @@
 // PNG, and the errors it answers.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 std::string bin() { return std::getenv("UMBRIX_BIN_DIR") ? std::getenv("UMBRIX_BIN_DIR") : "."; }
 
-int run(const std::string& args)
+// Runs dlgview with the arguments (no shell); its exit status, -1 when it
+// did not run to its end.
+int run(std::vector<std::string> args)
 {
-    std::string command = bin() + "/dlgview " + args + " 2>/dev/null";
-    int status = std::system(command.c_str());
+    std::string program = bin() + "/dlgview";
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -33,7 +57,7 @@ protected:
 TEST_F(DlgviewTest, WritesThePictureOfADialog)
 {
     std::string out = dir + "/sample.png";
-    ASSERT_EQ(run(bin() + "/UDIALOG.DLL Sample " + out), 0);
+    ASSERT_EQ(run({bin() + "/UDIALOG.DLL", "Sample", out}), 0);
     std::ifstream png(out, std::ios::binary);
     char magic[8] = {};
     png.read(magic, 8);
@@ -46,14 +70,23 @@ TEST_F(DlgviewTest, WritesThePictureOfADialog)
     unsigned height = (header[4] << 24) | (header[5] << 16) | (header[6] << 8) | header[7];
     EXPECT_GT(width, 220u);
     EXPECT_GT(height, 150u);
+
+    // The same module named by its DOS path on drive C:.
+    std::filesystem::create_directories(dir + "/drive/PLUGINS");
+    std::filesystem::copy_file(bin() + "/UDIALOG.DLL", dir + "/drive/PLUGINS/UDIALOG.DLL");
+    EXPECT_EQ(run({"--root", dir + "/drive", "C:\\plugins\\udialog.dll", "#7", dir + "/small.png"}), 1)
+        << "a numbered name that the module does not have";
+    EXPECT_EQ(run({"--root", dir + "/drive", "C:\\plugins\\udialog.dll", "small", dir + "/small.png"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/small.png"));
 }
 
 TEST_F(DlgviewTest, RefusesWhatItCannotShow)
 {
-    EXPECT_EQ(run(""), 2);
-    EXPECT_EQ(run(bin() + "/UDIALOG.DLL Missing " + dir + "/x.png"), 1);
-    EXPECT_EQ(run(dir + "/nothing.dll Sample " + dir + "/x.png"), 1);
-    EXPECT_EQ(run(bin() + "/UDIALOG.DLL Sample " + dir + "/no/such/dir/x.png"), 1);
+    EXPECT_EQ(run({}), 2);
+    EXPECT_EQ(run({bin() + "/UDIALOG.DLL", "Missing", dir + "/x.png"}), 1);
+    EXPECT_EQ(run({dir + "/nothing.dll", "Sample", dir + "/x.png"}), 1);
+    EXPECT_EQ(run({bin() + "/UDIALOG.DLL", "Sample", dir + "/no/such/dir/x.png"}), 1);
+    EXPECT_EQ(run({"--root", dir, "C:\\..\\..\\etc\\UDIALOG.DLL", "Sample", dir + "/x.png"}), 1);
 }
 
 }  // namespace
