@@ -15,7 +15,8 @@
  * procedure answers non-zero the focus goes to that control. The window is
  * shown when the template says WS_VISIBLE, or by DialogBox.
  *
- * A modal dialog disables its owner and reads its task's messages through
+ * The owner of a dialog is a top-level window: given a control, the
+ * dialog takes the window that holds it. A modal dialog disables its owner and reads its task's messages through
  * IsDialogMessage until EndDialog; GetMessage gives the other tasks their
  * turn while it waits. Then the owner is enabled again, the dialog
  * destroyed, and the result returned (-1 when the dialog could not be made
@@ -248,10 +249,20 @@ void focusDialogControl(HWND dialog, HWND control)
     SetFocus(control);
 }
 
+HWND ownerWindow(HWND given)
+{
+    HWND owner = given;
+    while (owner && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD) && GetParent(owner))
+        owner = GetParent(owner);
+    return IsWindow(owner) ? owner : 0;
+}
+
 HWND createDialogFromTemplate(const DialogTemplate& tpl, HINSTANCE instance, HWND owner, DLGPROC proc,
                               LPARAM param, bool preview)
 {
     registerControlClasses();
+    if (!(tpl.style & WS_CHILD))
+        owner = ownerWindow(owner);
     DialogState state;
     state.font = makeDialogFont(tpl);
     state.units = fontBaseUnits(state.font);
@@ -322,6 +333,7 @@ int runModal(HWND dialog, HWND owner)
 {
     if (!dialog)
         return -1;
+    owner = ownerWindow(owner);
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner)
         EnableWindow(owner, FALSE);

@@ -40,5 +40,8 @@ void focusDialogControl(HWND dialog, HWND control);
 // WM_SETFOCUS, so that a click moves the default button's look as the
 // keyboard does).
 void noteDialogFocus(HWND control);
+// The top-level window that owns what a window given as owner would: the
+// window itself, or for a child the top-level window holding it.
+HWND ownerWindow(HWND given);
 
 }  // namespace platform::user

@@ -109,7 +109,8 @@ BOOL CALLBACK sampleProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
             p.log.push_back("BN_CLICKED " + std::to_string(wParam));
         if (wParam == IDC_NESTED && HIWORD(lParam) == BN_CLICKED) {
             auto instance = static_cast<HINSTANCE>(GetWindowWord(dialog, GWW_HINSTANCE));
-            p.nestedResult = DialogBoxParam(instance, "Small", dialog, smallProc, 0);
+            // The owner given is the button: the dialog holding it is disabled.
+            p.nestedResult = DialogBoxParam(instance, "Small", static_cast<HWND>(LOWORD(lParam)), smallProc, 0);
             return TRUE;
         }
         if (wParam == IDOK || wParam == IDCANCEL) {
