@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the main job on the
-# bundled example: the shadow-mask blur of examples/object-mask.pgm (a soft-
-# edged flower, 480 x 320) at a small and a large blur setting.
+# bundled example: umbrix apply casts the shadow of the flower selected by
+# examples/scene-mask.png onto examples/scene.png, through both runs of the
+# filter, and writes build/example/scene-shadow.png. Drive C: is a folder in
+# build/example, so the example leaves nothing elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 out=build/example
 mkdir -p "$out"
-for setting in 12 40; do
-  build/bin/maskblur "$setting" examples/object-mask.pgm "$out/object-mask-blur$setting.pgm"
-done
-echo "Blurred shadow masks (8-bit PGM) written to:"
-for setting in 12 40; do
-  echo "  $PWD/$out/object-mask-blur$setting.pgm   (blur setting $setting)"
-done
+build/bin/umbrix apply examples/scene.png --mask examples/scene-mask.png \
+  --params "12, 10, 8, 70, 2" -o "$out/scene-shadow.png" --root "$out/drive_c"
+echo "The image with its shadow: $PWD/$out/scene-shadow.png"
