@@ -133,6 +133,7 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPA
             SetFocus(hwnd);
         return 0;
     case WM_MOUSEACTIVATE: return 1; /* MA_ACTIVATE */
+    case WM_SYSCHAR: keyMenu(hwnd, wParam); return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTMENU)
             trackMenuBar(hwnd, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});

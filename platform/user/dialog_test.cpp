@@ -419,6 +419,18 @@ TEST_F(DialogTest, SystemMenuClose)
     EXPECT_EQ(run(), IDCANCEL);
 }
 
+// Alt+Space opens the system menu from the keyboard; C chooses Close.
+TEST_F(DialogTest, SystemMenuByKeys)
+{
+    step([] {
+        display::InjectKey(VK_MENU, true);
+        display::InjectKeyStroke(VK_SPACE);
+        display::InjectKey(VK_MENU, false);
+    });
+    key('C');
+    EXPECT_EQ(run(), IDCANCEL);
+}
+
 // An owner-drawn button asks its parent to draw it: the whole of it when
 // painted, its selection when its state changes.
 TEST_F(DialogTest, OwnerDrawnButtonIsDrawnByItsParent)

@@ -44,7 +44,6 @@ std::map<HWND, HMENU>& systemMenus()
 
 HMENU makeMenu(bool popup)
 {
-    installMenuBarPainter();
     Menu m;
     m.popup = popup;
     return menus().Add(std::move(m));
@@ -125,12 +124,6 @@ MenuItem makeItem(UINT flags, UINT idNew, LPCSTR text)
     if (!(flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && text && !IS_INTRESOURCE(text))
         item.text = text;
     return item;
-}
-
-void redrawBarsHolding(HMENU)
-{
-    // The bar of a window shows its items' states; the caller redraws with
-    // DrawMenuBar as published, so nothing is done here.
 }
 
 HMENU buildSystemMenu(const Window& w)
@@ -215,8 +208,8 @@ BOOL WINAPI AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNew
         return FALSE;
     if ((fuFlags & MF_POPUP) && !findMenu(static_cast<HMENU>(idNewItem)))
         return FALSE;
+    // A window's bar shows the change at the caller's DrawMenuBar.
     m->items.push_back(makeItem(fuFlags, idNewItem, lpszNewItem));
-    redrawBarsHolding(hmenu);
     return TRUE;
 }
 

@@ -45,7 +45,10 @@ std::vector<RECT> menuBarLayout(HWND hwnd);
 // Opens the menu bar at a screen point (or the system menu) and runs the
 // menu loop until an item is chosen or the menu is left; posts the command.
 void trackMenuBar(HWND hwnd, POINT screen);
-void trackSystemMenu(HWND hwnd);
+void trackSystemMenu(HWND hwnd, bool byKey = false);
+// Alt with a character (WM_SYSCHAR to DefWindowProc): Space opens the
+// system menu, a title's marked letter its popup.
+void keyMenu(HWND hwnd, WPARAM ch);
 // Installs the menu bar painter with the frame code (once).
 void installMenuBarPainter();
 

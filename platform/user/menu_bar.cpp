@@ -17,6 +17,10 @@
  *   post WM_COMMAND (WM_SYSCOMMAND) <----- chosen       Escape, press outside
  *                                                       ---------------> (idle)
  *
+ * From the keyboard, Alt+Space opens the system menu and Alt with the
+ * letter marked '&' in a menu-bar title opens that title's popup, its
+ * first item highlighted; inside, a marked letter chooses its item.
+ *
  * WM_INITMENU goes to the window when the loop starts and WM_INITMENUPOPUP
  * before each popup opens, so the window can set its items' states.
  */
@@ -390,6 +394,7 @@ bool runLoop(Tracker& t)
                 ClientToScreen(m.hwnd, &p);
             onMouse(t, m.message, p);
         } else if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+            TranslateMessage(&m);  // the character of a marked letter
             onKey(t, m.wParam);
         } else if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
             onChar(t, m.wParam);
@@ -459,7 +464,49 @@ void trackMenuBar(HWND hwnd, POINT screen)
         PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(t.chosen), 0);
 }
 
-void trackSystemMenu(HWND hwnd)
+namespace {
+
+int mnemonicOf(const MenuItem& item)
+{
+    size_t amp = item.text.find('&');
+    if (amp == std::string::npos || amp + 1 >= item.text.size())
+        return -1;
+    return std::tolower(static_cast<unsigned char>(item.text[amp + 1]));
+}
+
+}  // namespace
+
+void keyMenu(HWND hwnd, WPARAM ch)
+{
+    while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) && GetParent(hwnd))
+        hwnd = GetParent(hwnd);
+    Window* w = findWindow(hwnd);
+    if (!w || g_tracker)
+        return;
+    if (ch == ' ') {
+        trackSystemMenu(hwnd, true);
+        return;
+    }
+    Menu* bar = findMenu(w->menu);
+    if (!bar)
+        return;
+    int want = std::tolower(static_cast<int>(ch & 0xFF));
+    for (size_t i = 0; i < bar->items.size(); i++) {
+        if (mnemonicOf(bar->items[i]) != want)
+            continue;
+        Tracker t;
+        t.owner = hwnd;
+        t.bar = w->menu;
+        SendMessage(hwnd, WM_INITMENU, t.bar, 0);
+        openBarItem(t, static_cast<int>(i));
+        moveHilite(t, 1);
+        if (runLoop(t))
+            PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(t.chosen), 0);
+        return;
+    }
+}
+
+void trackSystemMenu(HWND hwnd, bool byKey)
 {
     if (g_tracker)
         return;
@@ -476,6 +523,8 @@ void trackSystemMenu(HWND hwnd)
     POINT at{static_cast<int16_t>(whole.left + frame),
              static_cast<int16_t>(whole.top + frame + GetSystemMetrics(SM_CYCAPTION) - 1)};
     openPopup(t, menu, at, -1);
+    if (byKey)
+        moveHilite(t, 1);
     if (runLoop(t))
         PostMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(t.chosen), 0);
 }

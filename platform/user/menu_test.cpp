@@ -231,6 +231,37 @@ TEST_F(MenuTest, ChoosingWithMouseAndKeysPostsCommand)
     EXPECT_EQ(g_commands[0].wParam, static_cast<WPARAM>(kOpen));
 }
 
+// Alt and a title's marked letter open its popup with the first item
+// highlighted; Alt+Space opens the system menu, where C chooses Close.
+TEST_F(MenuTest, KeyboardOpensMenus)
+{
+    steps.push_back([] {
+        display::InjectKey(VK_MENU, true);
+        display::InjectKeyStroke('S');
+        display::InjectKey(VK_MENU, false);
+    });
+    steps.push_back([] {
+        display::InjectKeyStroke(VK_DOWN);
+        display::InjectKeyStroke(VK_RETURN);
+    });
+    pump();
+    ASSERT_EQ(g_commands.size(), 1u);
+    EXPECT_EQ(g_commands[0].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(g_commands[0].wParam, static_cast<WPARAM>(kNone));
+
+    g_commands.clear();
+    steps.push_back([] {
+        display::InjectKey(VK_MENU, true);
+        display::InjectKeyStroke(VK_SPACE);
+        display::InjectKey(VK_MENU, false);
+    });
+    steps.push_back([] { display::InjectKeyStroke('C'); });
+    pump();
+    ASSERT_EQ(g_commands.size(), 1u);
+    EXPECT_EQ(g_commands[0].message, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(g_commands[0].wParam, static_cast<WPARAM>(SC_CLOSE));
+}
+
 TEST_F(MenuTest, EscapeLeavesTheMenuWithoutCommand)
 {
     steps.push_back([this] {
