@@ -10,8 +10,8 @@
  *   Tab          DLGC_WANTTAB                        focus to the next (Shift: previous)
  *                                                    WS_TABSTOP control
  *   arrows       DLGC_WANTARROWS                     focus to the next (Left, Up: previous)
- *                                                    control of the group; an automatic
- *                                                    radio button taken so is clicked
+ *                                                    control of the group; a radio
+ *                                                    button taken so is clicked
  *   Enter        DLGC_WANTMESSAGE                    WM_COMMAND for the push button with
  *                                                    the focus, else the default one
  *                                                    (DM_GETDEFID), else IDOK
@@ -155,7 +155,7 @@ bool onKeyDown(HWND dialog, const MSG& msg)
             return true;
         focusDialogControl(dialog, next);
         LRESULT nextCode = SendMessage(next, WM_GETDLGCODE, 0, 0);
-        if ((nextCode & DLGC_RADIOBUTTON) && buttonKind(next) == BS_AUTORADIOBUTTON)
+        if (nextCode & DLGC_RADIOBUTTON)
             clickButton(next);
         return true;
     }

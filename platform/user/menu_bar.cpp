@@ -289,6 +289,20 @@ void choose(Tracker& t, int index)
     t.done = true;
 }
 
+// A menu-bar title that opens no popup is a command of its own.
+void chooseBarItem(Tracker& t, int index)
+{
+    Menu* m = findMenu(t.bar);
+    if (!m || index < 0 || index >= static_cast<int>(m->items.size()))
+        return;
+    const MenuItem& item = m->items[static_cast<size_t>(index)];
+    if ((item.flags & MF_POPUP) || !enabled(item))
+        return;
+    t.chose = true;
+    t.chosen = item.id;
+    t.done = true;
+}
+
 void moveHilite(Tracker& t, int step)
 {
     Menu* m = findMenu(t.popup);
@@ -312,6 +326,10 @@ void onMouse(Tracker& t, UINT msg, POINT screen)
     bool down = msg == WM_LBUTTONDOWN || msg == WM_NCLBUTTONDOWN || msg == WM_LBUTTONDBLCLK ||
                 msg == WM_NCLBUTTONDBLCLK;
     bool up = msg == WM_LBUTTONUP || msg == WM_NCLBUTTONUP;
+    if (up && bar >= 0 && bar == t.barIndex && !t.popup) {
+        chooseBarItem(t, bar);
+        return;
+    }
     if (bar >= 0 && bar != t.barIndex) {
         openBarItem(t, bar);
         return;
@@ -338,7 +356,12 @@ void onKey(Tracker& t, WPARAM key)
     case VK_ESCAPE: t.done = true; break;
     case VK_DOWN: moveHilite(t, 1); break;
     case VK_UP: moveHilite(t, -1); break;
-    case VK_RETURN: choose(t, t.hilite); break;
+    case VK_RETURN:
+        if (t.popup)
+            choose(t, t.hilite);
+        else
+            chooseBarItem(t, t.barIndex);
+        break;
     case VK_LEFT:
     case VK_RIGHT:
         if (Menu* m = findMenu(t.bar)) {
@@ -499,6 +522,8 @@ void keyMenu(HWND hwnd, WPARAM ch)
         t.bar = w->menu;
         SendMessage(hwnd, WM_INITMENU, t.bar, 0);
         openBarItem(t, static_cast<int>(i));
+        if (!t.popup)
+            chooseBarItem(t, static_cast<int>(i));
         moveHilite(t, 1);
         if (runLoop(t))
             PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(t.chosen), 0);

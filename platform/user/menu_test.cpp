@@ -15,9 +15,9 @@ namespace display = platform::display;
 
 namespace {
 
-enum { kOpen = 100, kAll = 200, kNone = 201, kInverse = 202, kUmbrix = 300, kOther = 301 };
+enum { kOpen = 100, kAll = 200, kNone = 201, kInverse = 202, kUmbrix = 300, kOther = 301, kHelp = 400 };
 
-// File | Select (All, None, -, Inverse grayed) | Filter (Vorlane (Umbrix..., Other checked))
+// File | Select (All, None, -, Inverse grayed) | Filter (Vorlane (Umbrix..., Other checked)) | Help
 HMENU makeBar()
 {
     HMENU bar = CreateMenu();
@@ -36,6 +36,7 @@ HMENU makeBar()
     AppendMenu(bar, MF_POPUP, file, "&File");
     AppendMenu(bar, MF_POPUP, select, "&Select");
     AppendMenu(bar, MF_POPUP, filter, "Filte&r");
+    AppendMenu(bar, MF_STRING, kHelp, "&Help");
     return bar;
 }
 
@@ -127,10 +128,10 @@ TEST_F(MenuTest, QueriesOnAnotherWindowsMenuBar)
 {
     HMENU m = GetMenu(host);
     ASSERT_EQ(m, bar);
-    EXPECT_EQ(GetMenuItemCount(m), 3);
+    EXPECT_EQ(GetMenuItemCount(m), 4);
     EXPECT_EQ(text(m, 0, MF_BYPOSITION), "&File");
     EXPECT_EQ(text(m, 2, MF_BYPOSITION), "Filte&r");
-    EXPECT_EQ(text(m, 3, MF_BYPOSITION), "");
+    EXPECT_EQ(text(m, 4, MF_BYPOSITION), "");
     HMENU select = GetSubMenu(m, 1);
     ASSERT_NE(select, 0);
     EXPECT_EQ(GetSubMenu(m, 3), 0);
@@ -229,6 +230,16 @@ TEST_F(MenuTest, ChoosingWithMouseAndKeysPostsCommand)
     pump();
     ASSERT_EQ(g_commands.size(), 1u);
     EXPECT_EQ(g_commands[0].wParam, static_cast<WPARAM>(kOpen));
+
+    // A title without a popup is a command itself.
+    g_commands.clear();
+    steps.push_back([this] {
+        POINT p = barItem(3);
+        display::InjectClick(p.x, p.y);
+    });
+    pump();
+    ASSERT_EQ(g_commands.size(), 1u);
+    EXPECT_EQ(g_commands[0].wParam, static_cast<WPARAM>(kHelp));
 }
 
 // Alt and a title's marked letter open its popup with the first item
