@@ -164,10 +164,16 @@ TEST_F(Apply, RefusalsShowTheFiltersMessageAndWriteNothing)
     std::string in = write("in.png", randomImage(ImageMode::RGB, 6));
     Image wide = makeImage(32001, 2, ImageMode::Grey);
     std::string wideIn = write("wide.png", wide);
+    // 10700 pixels of three planes: a row the first run takes, the second
+    // (a byte per plane) does not.
+    std::string wideRgbIn = write("wide_rgb.png", makeImage(10700, 2, ImageMode::RGB));
     const Refusal refusals[] = {
         {"no selection", {in}, "No selection."},
         {"no selection, last filter", {in, "--params", "1, 1, 0, 50, 2"}, "No selection."},
         {"row too long", {wideIn, "--rect", "0,0,1,32001"}, "Image is too large."},
+        {"row too long for the second run",
+         {wideRgbIn, "--rect", "0,0,1,10700", "--params", "1, 1, 0, 50, 2"},
+         "Image is too large."},
         {"matisse", {in, "--rect", "2,2,9,9", "--host", "matisse"}, "Fauve Matisse is not supported."},
         {"matisse, last filter",
          {in, "--rect", "2,2,9,9", "--host", "matisse", "--params", "1, 1, 0, 50, 2"},
@@ -185,7 +191,9 @@ TEST_F(Apply, RefusalsShowTheFiltersMessageAndWriteNothing)
         EXPECT_FALSE(fs::exists(file("out.png"))) << refusal.name;
     }
 
-    // The server file cannot be written where a folder of its name stands.
+    // The server file cannot be written where a folder of its name stands
+    // (on a fresh drive: the runs above have written the server).
+    root = folder + "/drive_c2";
     fs::create_directories(root + "/PLUGINS/DORERE.EXE");
     ProgramRun run = apply({in, "--rect", "2,2,9,9", "--params", "1, 1, 0, 50, 2", "-o", file("out.png")});
     EXPECT_EQ(run.status, 1) << run.err;

@@ -6,8 +6,9 @@
  * that the module runs whole in the plain look:
  *
  *   Ctl3dAttach 0 (not attached: no detach follows), the class
- *   registrations nothing, the splash check 1 (go on), the about box
- *   nothing, the settings dialog 1 (OK) with the values it was given.
+ *   registrations nothing, the splash check 1 (go on), the about box the
+ *   module's description "Vorlane Umbrix" in the plain alert box, the
+ *   settings dialog 1 (OK) with the values it was given.
  *
  * Each procedure leaves this file when its real one arrives.
  */
@@ -60,6 +61,7 @@ int16_t ShowSplashAndCheck(void)
 
 void ShowAboutBox(void)
 {
+    ShowAlertText("Vorlane Umbrix");
 }
 
 int16_t RunSetupDialog(HINSTANCE instance, HWND owner, ShadowParams *params)
