@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "gdi/gdi_platform.h"
 #include "kernel/testing/temp_drive.h"
 #include "test_modules/sample_dialog.h"
 #include "user/low_memory.h"
@@ -137,6 +138,17 @@ POINT centreOf(HWND hwnd)
     return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
+// The task's live GDI objects, less icons (LoadIcon's are the module's,
+// kept while it is loaded).
+size_t liveObjects()
+{
+    size_t n = 0;
+    for (const auto& object : platform::gdi::ListObjects())
+        if (object.owner == GetCurrentTask() && std::string(object.kind) != "icon")
+            n++;
+    return n;
+}
+
 uint16_t keyOf(char c)
 {
     if (c == '-')
@@ -213,10 +225,14 @@ protected:
         });
     }
     void check(std::function<void()> f) { step(std::move(f)); }
+    // Runs the sample dialog; whatever it made for drawing is gone after.
     int run(HWND owner = 0)
     {
         probe.owner = owner;
-        return DialogBoxParam(module, "Sample", owner, sampleProc, 0);
+        size_t before = liveObjects();
+        int result = DialogBoxParam(module, "Sample", owner, sampleProc, 0);
+        EXPECT_EQ(liveObjects(), before) << "GDI objects left behind";
+        return result;
     }
     int focusId() const { return GetDlgCtrlID(GetFocus()); }
 
