@@ -64,6 +64,29 @@ TEST_F(Apply, VerboseShowsTheWholeRoadOfOneShadow)
     EXPECT_EQ(run.err.find("VRL_UMBX loaded"), run.err.rfind("VRL_UMBX loaded")) << run.err;
 }
 
+// Without --params the filter runs from its own menu item, with its
+// parameters call, in both runs; "Last Filter" is not used.
+TEST_F(Apply, WithoutParamsTheFilterRunsFromItsOwnItem)
+{
+    ProgramRun run = apply({write("in.png", randomImage(ImageMode::Grey, 3)), "-o", file("out.png"), "--rect",
+                            "6,8,30,38", "--verbose"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(missingInOrder(run.err, {
+                  "menu command 1000: Filter > Vorlane > Umbrix...",
+                  "Umbrix...: parameters -> 0",
+                  "Umbrix...: prepare -> 0",
+                  "menu command 100: Select > None",
+                  "menu command 1000: Filter > Vorlane > Umbrix...",
+                  "Umbrix...: parameters -> 0",
+                  "Umbrix...: finish -> 0",
+                  "module VRL_UMBX unloaded",
+              }),
+              "")
+        << run.err;
+    EXPECT_EQ(run.err.find("Last Filter"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(file("out.png")));
+}
+
 // A server that starts but holds nothing leaves the module to the host: it
 // is unloaded at the host's release, and the second run finds it reloaded
 // and idle, a first run again without a selection.
