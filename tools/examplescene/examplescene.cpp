@@ -26,14 +26,17 @@ Colour wall(int x, int y, int width, int height)
     return c;
 }
 
-// The flower's own colour: yellow heart, red petals, green stem and leaf.
+// The flower's own colour: yellow heart, red petals, green stem and leaf
+// (whatever lies outside the petals' outline).
 Colour flower(int x, int y, int width, int height)
 {
     double cx = width * 0.42, cy = height * 0.40;
-    double distance = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / (height * 0.26);
+    double px = x + 0.5 - cx, py = y + 0.5 - cy;
+    double distance = std::hypot(px, py) / (height * 0.26);
+    double outline = 0.78 + 0.22 * std::cos(5.0 * std::atan2(py, px));
     if (distance < 0.28)
         return {240, 196, 40};
-    if (y + 0.5 > cy + height * 0.20)
+    if (distance > outline)
         return {52, 128, 48};
     return {206 - 40 * distance, 40, 58};
 }
