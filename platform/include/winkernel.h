@@ -85,6 +85,9 @@ typedef struct tagOFSTRUCT {
     BYTE reserved[4];
     char szPathName[128]; /* the file's full DOS path */
 } OFSTRUCT, FAR *LPOFSTRUCT;
+#ifdef __cplusplus
+static_assert(sizeof(OFSTRUCT) == 136, "OFSTRUCT keeps its published layout");
+#endif
 
 #ifdef __cplusplus
 #define DECLARE_MODULE_NAME(name) extern "C" const char ModuleName[] = name

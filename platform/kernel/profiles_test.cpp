@@ -213,6 +213,55 @@ TEST_F(ProfilesTest, UnreadableMissingAndChangedFiles)
 
 int failingRename(const char*, const char*) { return -1; }
 
+// The n-th file operation from now fails (open, write, close, rename).
+long operationsLeft;
+bool failNow() { return operationsLeft > 0 && --operationsLeft == 0; }
+int countedOpen(const char* path, int flags, mode_t mode)
+{
+    return failNow() ? -1 : DefaultHost().open(path, flags, mode);
+}
+ssize_t countedWrite(int fd, const void* buffer, size_t bytes)
+{
+    return failNow() ? -1 : DefaultHost().write(fd, buffer, bytes);
+}
+int countedClose(int fd)
+{
+    int result = DefaultHost().close(fd);
+    return failNow() ? -1 : result;
+}
+int countedRename(const char* from, const char* to)
+{
+    return failNow() ? -1 : DefaultHost().rename(from, to);
+}
+
+TEST_F(ProfilesTest, EveryFailingFileOperationLeavesTheOldFile)
+{
+    const std::string before = "; kept\n[S]\nA=1\n";
+    for (long nth = 1;; ++nth) {
+        drive.write(kHostFile, before);
+        EXPECT_EQ(get("S", "A"), "1");
+        operationsLeft = nth;
+        Host().open = countedOpen;
+        Host().write = countedWrite;
+        Host().close = countedClose;
+        Host().rename = countedRename;
+        BOOL written = WritePrivateProfileString("S", "B", "2", kFile);
+        Host() = DefaultHost();
+        bool failed = operationsLeft == 0;
+        if (!failed) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(drive.read(kHostFile), before + "B=2\n");
+            EXPECT_GT(nth, 2);
+            break;
+        }
+        EXPECT_FALSE(written) << nth;
+        EXPECT_EQ(drive.read(kHostFile), before) << nth;
+        EXPECT_EQ(get("S", "B"), "") << nth;
+        EXPECT_FALSE(drive.exists("WINDOWS/TEST.INI.~new")) << nth;
+        ASSERT_LT(nth, 20);
+    }
+}
+
 TEST_F(ProfilesTest, AWriteThatFailsChangesNeitherTheFileNorTheCache)
 {
     ASSERT_TRUE(WritePrivateProfileString("S", "A", "1", kFile));

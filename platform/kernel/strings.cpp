@@ -35,12 +35,12 @@ struct Output {
     }
 };
 
-struct Spec {
+struct Conversion {
     bool left = false, zero = false, alternate = false, isLong = false;
     int width = 0, precision = -1;
 };
 
-void putNumber(Output& out, const Spec& spec, bool negative, uint32_t magnitude, int base, bool upper)
+void putNumber(Output& out, const Conversion& conv, bool negative, uint32_t magnitude, int base, bool upper)
 {
     char digits[16];
     int n = 0;
@@ -49,15 +49,15 @@ void putNumber(Output& out, const Spec& spec, bool negative, uint32_t magnitude,
         digits[n++] = set[magnitude % base];
         magnitude /= base;
     } while (magnitude);
-    if (spec.precision == 0 && n == 1 && digits[0] == '0')
+    if (conv.precision == 0 && n == 1 && digits[0] == '0')
         n = 0;
-    int zeros = spec.precision > n ? spec.precision - n : 0;
-    const char* prefix = negative ? "-" : (spec.alternate && base == 16) ? (upper ? "0X" : "0x") : "";
+    int zeros = conv.precision > n ? conv.precision - n : 0;
+    const char* prefix = negative ? "-" : (conv.alternate && base == 16) ? (upper ? "0X" : "0x") : "";
     int prefixLength = static_cast<int>(std::strlen(prefix));
     int length = prefixLength + zeros + n;
-    int fill = spec.width > length ? spec.width - length : 0;
-    bool zeroFill = spec.zero && !spec.left && spec.precision < 0;
-    if (!spec.left && !zeroFill)
+    int fill = conv.width > length ? conv.width - length : 0;
+    bool zeroFill = conv.zero && !conv.left && conv.precision < 0;
+    if (!conv.left && !zeroFill)
         out.pad(' ', fill);
     for (int i = 0; i < prefixLength; ++i)
         out.put(prefix[i]);
@@ -66,20 +66,20 @@ void putNumber(Output& out, const Spec& spec, bool negative, uint32_t magnitude,
     out.pad('0', zeros);
     while (n)
         out.put(digits[--n]);
-    if (spec.left)
+    if (conv.left)
         out.pad(' ', fill);
 }
 
-void putText(Output& out, const Spec& spec, const char* text, int length)
+void putText(Output& out, const Conversion& conv, const char* text, int length)
 {
-    if (spec.precision >= 0 && length > spec.precision)
-        length = spec.precision;
-    int fill = spec.width > length ? spec.width - length : 0;
-    if (!spec.left)
-        out.pad(spec.zero ? '0' : ' ', fill);
+    if (conv.precision >= 0 && length > conv.precision)
+        length = conv.precision;
+    int fill = conv.width > length ? conv.width - length : 0;
+    if (!conv.left)
+        out.pad(conv.zero ? '0' : ' ', fill);
     for (int i = 0; i < length; ++i)
         out.put(text[i]);
-    if (spec.left)
+    if (conv.left)
         out.pad(' ', fill);
 }
 
@@ -101,31 +101,31 @@ int WINAPI wvsprintf(LPSTR output, LPCSTR format, va_list arguments)
             continue;
         }
         const char* start = f++;
-        Spec spec;
+        Conversion conv;
         for (;; ++f) {
             if (*f == '-')
-                spec.left = true;
+                conv.left = true;
             else if (*f == '0')
-                spec.zero = true;
+                conv.zero = true;
             else if (*f == '#')
-                spec.alternate = true;
+                conv.alternate = true;
             else
                 break;
         }
-        while (*f >= '0' && *f <= '9' && spec.width < 10000)
-            spec.width = spec.width * 10 + (*f++ - '0');
+        while (*f >= '0' && *f <= '9' && conv.width < 10000)
+            conv.width = conv.width * 10 + (*f++ - '0');
         while (*f >= '0' && *f <= '9')
             ++f;
         if (*f == '.') {
-            spec.precision = 0;
+            conv.precision = 0;
             ++f;
-            while (*f >= '0' && *f <= '9' && spec.precision < 10000)
-                spec.precision = spec.precision * 10 + (*f++ - '0');
+            while (*f >= '0' && *f <= '9' && conv.precision < 10000)
+                conv.precision = conv.precision * 10 + (*f++ - '0');
             while (*f >= '0' && *f <= '9')
                 ++f;
         }
         if (*f == 'l' || *f == 'L') {
-            spec.isLong = true;
+            conv.isLong = true;
             ++f;
         } else if (*f == 'h') {
             ++f;
@@ -134,22 +134,22 @@ int WINAPI wvsprintf(LPSTR output, LPCSTR format, va_list arguments)
         case 'd':
         case 'i': {
             int value = va_arg(arguments, int);
-            int32_t v = spec.isLong ? static_cast<int32_t>(value) : static_cast<int16_t>(value);
+            int32_t v = conv.isLong ? static_cast<int32_t>(value) : static_cast<int16_t>(value);
             uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-            putNumber(out, spec, v < 0, magnitude, 10, false);
+            putNumber(out, conv, v < 0, magnitude, 10, false);
             break;
         }
         case 'u':
         case 'x':
         case 'X': {
             unsigned value = va_arg(arguments, unsigned);
-            uint32_t v = spec.isLong ? static_cast<uint32_t>(value) : static_cast<uint16_t>(value);
-            putNumber(out, spec, false, v, *f == 'u' ? 10 : 16, *f == 'X');
+            uint32_t v = conv.isLong ? static_cast<uint32_t>(value) : static_cast<uint16_t>(value);
+            putNumber(out, conv, false, v, *f == 'u' ? 10 : 16, *f == 'X');
             break;
         }
         case 'c': {
             char c = static_cast<char>(va_arg(arguments, int));
-            putText(out, spec, &c, 1);
+            putText(out, conv, &c, 1);
             break;
         }
         case 's': {
@@ -157,9 +157,9 @@ int WINAPI wvsprintf(LPSTR output, LPCSTR format, va_list arguments)
             if (!s)
                 s = "(null)";
             int length = 0;
-            while (s[length] && (spec.precision < 0 || length < spec.precision))
+            while (s[length] && (conv.precision < 0 || length < conv.precision))
                 ++length;
-            putText(out, spec, s, length);
+            putText(out, conv, s, length);
             break;
         }
         case '%':
