@@ -9,6 +9,7 @@
 
 #include "winwindow.h"
 
+#pragma pack(push, 2)
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -17,6 +18,11 @@ typedef struct tagMSG {
     DWORD time;
     POINT pt;
 } MSG, FAR *LPMSG;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(offsetof(MSG, lParam) == 6 && offsetof(MSG, pt) == 14 && sizeof(MSG) == 18, "MSG");
+#endif
 
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001

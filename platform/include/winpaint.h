@@ -9,6 +9,7 @@
 
 #include "wintypes.h"
 
+#pragma pack(push, 2)
 typedef struct tagPAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
@@ -17,6 +18,14 @@ typedef struct tagPAINTSTRUCT {
     BOOL fIncUpdate;
     BYTE rgbReserved[16];
 } PAINTSTRUCT, FAR *LPPAINTSTRUCT;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+#include <cstddef>
+static_assert(offsetof(PAINTSTRUCT, rcPaint) == 4 && offsetof(PAINTSTRUCT, rgbReserved) == 16 &&
+                  sizeof(PAINTSTRUCT) == 32,
+              "PAINTSTRUCT");
+#endif
 
 WINAPI_BEGIN
 

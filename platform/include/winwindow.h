@@ -12,6 +12,9 @@ typedef UINT ATOM;
 typedef LRESULT (CALLBACK *WNDPROC)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 typedef BOOL (CALLBACK *WNDENUMPROC)(HWND hwnd, LPARAM lParam);
 
+/* Records keep the 16-bit layout: word-packed, pointers at native width. */
+#pragma pack(push, 2)
+
 typedef struct tagWNDCLASS {
     UINT style;
     WNDPROC lpfnWndProc;
@@ -39,6 +42,23 @@ typedef struct tagCREATESTRUCT {
     LPCSTR lpszClass;
     DWORD dwExStyle;
 } CREATESTRUCT, FAR *LPCREATESTRUCT;
+
+#pragma pack(pop)
+
+#ifdef __cplusplus
+#include <cstddef>
+#define UMBRIX_PTR (sizeof(void *))
+static_assert(offsetof(WNDCLASS, lpfnWndProc) == 2 && offsetof(WNDCLASS, cbClsExtra) == 2 + UMBRIX_PTR &&
+                  offsetof(WNDCLASS, lpszMenuName) == 14 + UMBRIX_PTR &&
+                  sizeof(WNDCLASS) == 14 + 3 * UMBRIX_PTR,
+              "WNDCLASS");
+static_assert(offsetof(CREATESTRUCT, hInstance) == UMBRIX_PTR &&
+                  offsetof(CREATESTRUCT, style) == 14 + UMBRIX_PTR &&
+                  offsetof(CREATESTRUCT, lpszName) == 18 + UMBRIX_PTR &&
+                  offsetof(CREATESTRUCT, dwExStyle) == 18 + 3 * UMBRIX_PTR,
+              "CREATESTRUCT");
+#undef UMBRIX_PTR
+#endif
 
 /* Class styles */
 #define CS_VREDRAW 0x0001
