@@ -9,6 +9,8 @@
  * item's MF_ flags; for an item that opens a popup the low byte holds the
  * flags and the high byte the popup's item count.
  *
+ * A window's menu bar and system menu are destroyed with the window.
+ *
  * The system menu of a window is made on the first GetSystemMenu from the
  * window's styles: Restore, Move, Size, Minimize and Maximize as the frame
  * allows, then Close, each with its SC_ command. GetSystemMenu with fRevert
@@ -151,6 +153,20 @@ HMENU buildSystemMenu(const Window& w)
 }  // namespace
 
 Menu* findMenu(HMENU menu) { return menu ? menus().Get(menu) : nullptr; }
+
+void destroyWindowMenus(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    if (w && !(w->style & WS_CHILD) && w->menu) {
+        destroyTree(w->menu, 0);
+        w->menu = 0;
+    }
+    auto found = systemMenus().find(hwnd);
+    if (found != systemMenus().end()) {
+        destroyTree(found->second, 0);
+        systemMenus().erase(found);
+    }
+}
 
 MenuItem* findMenuItem(HMENU menu, UINT idItem, UINT flags, HMENU* owner)
 {

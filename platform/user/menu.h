@@ -31,6 +31,9 @@ struct Menu {
 
 Menu* findMenu(HMENU menu);
 
+// A window is being destroyed: its menu bar and its system menu go with it.
+void destroyWindowMenus(HWND hwnd);
+
 // The item for (idItem, MF_BYCOMMAND or MF_BYPOSITION); by command, popups
 // are searched too. *owner receives the menu that holds it.
 MenuItem* findMenuItem(HMENU menu, UINT idItem, UINT flags, HMENU* owner = nullptr);

@@ -188,7 +188,16 @@ TEST_F(MenuTest, SystemMenuHasClose)
     int count = GetMenuItemCount(sys);
     EXPECT_EQ(GetMenuItemID(sys, count - 1), 20000u);
     EXPECT_EQ(GetSystemMenu(host, TRUE), 0);
-    EXPECT_EQ(GetMenuState(GetSystemMenu(host, FALSE), 20000, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_FALSE(IsMenu(sys));
+    HMENU fresh = GetSystemMenu(host, FALSE);
+    EXPECT_EQ(GetMenuState(fresh, 20000, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+    // Both menus go with the window.
+    DestroyWindow(host);
+    host = 0;
+    EXPECT_FALSE(IsMenu(fresh));
+    EXPECT_FALSE(IsMenu(bar));
+    bar = 0;
 }
 
 // A click on a title opens its popup; the keys move in it and Enter

@@ -19,6 +19,7 @@
 #include "kernel/task.h"
 #include "user/atoms.h"
 #include "user/low_memory.h"
+#include "user/menu.h"
 #include "user/user_state.h"
 #include "winsystem.h"
 
@@ -154,6 +155,7 @@ void destroyTree(HWND hwnd)
             destroyTree(child);
     }
     send(hwnd, WM_NCDESTROY, 0, 0);
+    destroyWindowMenus(hwnd);
     finalRemove(hwnd);
 }
 
