@@ -33,8 +33,12 @@ Arena& arena()
 {
     Arena& a = t_arena;
     if (!a.base && !a.failed) {
+#ifdef MAP_32BIT
         void* p = mmap(nullptr, kArenaSize, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
+#else
+        void* p = MAP_FAILED;  // no way to ask for low addresses here
+#endif
         if (p == MAP_FAILED)
             a.failed = true;
         else

@@ -138,6 +138,8 @@ void destroyTree(HWND hwnd)
         destroyTree(o);
 
     w = findWindow(hwnd);
+    if (!w)
+        return;  // an owned window's destruction took this one along
     if (w->style & WS_VISIBLE) {
         RECT was = windowScreenRect(hwnd);
         w->style &= ~WS_VISIBLE;
