@@ -167,6 +167,7 @@
 #define ODS_CHECKED 0x0008
 #define ODS_FOCUS 0x0010
 
+#pragma pack(push, 2)
 typedef struct tagDRAWITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
@@ -178,5 +179,12 @@ typedef struct tagDRAWITEMSTRUCT {
     RECT rcItem;
     DWORD itemData;
 } DRAWITEMSTRUCT, FAR *LPDRAWITEMSTRUCT;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(offsetof(DRAWITEMSTRUCT, hwndItem) == 10 && offsetof(DRAWITEMSTRUCT, rcItem) == 14 &&
+                  offsetof(DRAWITEMSTRUCT, itemData) == 22 && sizeof(DRAWITEMSTRUCT) == 26,
+              "DRAWITEMSTRUCT");
+#endif
 
 #endif
