@@ -1,6 +1,8 @@
 # umbrix_tests(NAME DIR [LIBS lib...])
 # Builds every DIR/*_test.cpp into one GoogleTest program NAME and registers
-# its cases with CTest. Tests sit beside the code they test.
+# its cases with CTest. Tests sit beside the code they test. A test that
+# falls back on the default drive C: finds it inside the build folder, never
+# in the user's own data folder.
 function(umbrix_tests name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
@@ -10,7 +12,7 @@ function(umbrix_tests name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "UMBRIX_BIN_DIR=${UMBRIX_BIN_DIR}")
+                       PROPERTIES ENVIRONMENT "UMBRIX_BIN_DIR=${UMBRIX_BIN_DIR};XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")
 endfunction()
 
 # umbrix_sources(OUT DIR...): the non-test sources of the given folders.

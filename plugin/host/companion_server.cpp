@@ -28,22 +28,6 @@ static const char serverFile[] = "DORERE.EXE";
 /* The longest module path a title carries: 160 bytes less the prefix. */
 enum { titlePathChars = serverTitleSize - (int)(sizeof titlePrefix - 1) - 1 };
 
-/* ASCII letters fold; every other byte must be equal as it is. */
-static int16_t sameTitle(const char *a, const char *b)
-{
-    for (;; a++, b++) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z')
-            x = (char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (char)(y - 'A' + 'a');
-        if (x != y)
-            return 0;
-        if (x == 0)
-            return 1;
-    }
-}
-
 int16_t StartServer(void)
 {
     char modulePath[256];
@@ -82,7 +66,7 @@ UMBRIX_EXPORT BOOL ENUMDOREREPROC(HWND window, LPARAM lParam)
     expected = (const char *)GlobalLock(expectedBlock);
     if (expected == 0)
         return 1;
-    if (sameTitle(title, expected))
+    if (lstrcmpi(title, expected) == 0)
         SendMessage(window, WM_CLOSE, 0, 0);
     GlobalUnlock(expectedBlock);
     return 1;

@@ -37,22 +37,6 @@ const HostRow HostTable[hostTableRows] = {
 static HostKind cachedKind = hostUnknown;
 static HWND cachedWindow = 0;
 
-/* ASCII letters fold; every other byte must be equal as it is. */
-static int16_t sameName(const char *a, const char *b)
-{
-    for (;; a++, b++) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z')
-            x = (char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (char)(y - 'A' + 'a');
-        if (x != y)
-            return 0;
-        if (x == 0)
-            return 1;
-    }
-}
-
 int16_t MatchHostClass(HWND window, HostKind *kind, HWND *found)
 {
     char name[80];
@@ -61,7 +45,7 @@ int16_t MatchHostClass(HWND window, HostKind *kind, HWND *found)
     if (GetClassName(window, name, 79) <= 0)
         return 0;
     for (row = 0; row < hostTableRows; row++) {
-        if (sameName(name, HostTable[row].className)) {
+        if (lstrcmpi(name, HostTable[row].className) == 0) {
             if (kind)
                 *kind = HostTable[row].kind;
             if (found)
